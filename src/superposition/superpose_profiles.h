@@ -1,0 +1,6 @@
+// The pass that adds the inputs record by record into the output profile.
+#pragma once
+
+#include "run/run_state.h"
+
+void superposeProfiles(RunState& state);

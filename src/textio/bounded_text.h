@@ -1,0 +1,57 @@
+// Length-counted texts of fixed capacity: names, answers and number texts of the run.
+// Storing a longer text keeps its first characters, so nothing here ever allocates.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <string_view>
+
+template <std::size_t Capacity>
+class BoundedText {
+ public:
+  BoundedText() = default;
+  explicit BoundedText(std::string_view text) { assign(text); }
+
+  // Replaces the content; a text longer than the capacity keeps its first characters.
+  void assign(std::string_view text) {
+    length_ = 0;
+    append(text);
+  }
+  // Appends as much of the text as still fits.
+  void append(std::string_view text) {
+    std::size_t room = Capacity - length_;
+    std::size_t count = text.size() < room ? text.size() : room;
+    for (std::size_t i = 0; i < count; ++i) chars_[length_ + i] = text[i];
+    length_ += count;
+  }
+  void append(char c) {
+    if (length_ < Capacity) chars_[length_++] = c;
+  }
+  void clear() { length_ = 0; }
+
+  std::string_view view() const { return std::string_view(chars_.data(), length_); }
+  std::size_t size() const { return length_; }
+  bool empty() const { return length_ == 0; }
+  static constexpr std::size_t capacity() { return Capacity; }
+
+  // The content followed by a NUL, for the file system; the name ends at an embedded NUL.
+  const char* c_str() {
+    terminated_[length_ < Capacity ? length_ : Capacity] = '\0';
+    for (std::size_t i = 0; i < length_; ++i) terminated_[i] = chars_[i];
+    return terminated_.data();
+  }
+
+ private:
+  std::array<char, Capacity> chars_{};
+  std::array<char, Capacity + 1> terminated_{};
+  std::size_t length_ = 0;
+};
+
+// A rendered number: the longest real (about 1.7e38 with one decimal) fits with room to spare.
+using NumberText = BoundedText<64>;
+
+// The text as a bounded text of the given capacity keeps it: its first characters.
+template <std::size_t Capacity>
+BoundedText<Capacity> storeText(std::string_view text) {
+  return BoundedText<Capacity>(text);
+}
