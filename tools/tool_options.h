@@ -1,0 +1,28 @@
+// The command line of make_example_profiles: folder, years per file, extra volumes, one step.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+struct ToolOptions {
+  std::string folder = ".";
+  int years = 1;
+  int copies = 0;    // extra profiles under the names of further, non-standard volumes
+  int onlyStep = 0;  // 0: every time step; otherwise 1, 6 or 60
+};
+
+struct ParsedToolOptions {
+  std::optional<ToolOptions> options;  // empty on a bad command line
+  std::string error;                   // what was wrong, when options is empty
+};
+
+// Reads the arguments after the program name. Unknown options, missing or malformed values,
+// years outside 1..100, copies outside 0..kMaxCopies and steps other than 1, 6, 60 are errors.
+ParsedToolOptions parseToolOptions(const std::vector<std::string_view>& args);
+
+inline constexpr int kMaxCopies = 200;
+
+inline constexpr std::string_view kToolUsage =
+    "usage: make_example_profiles [--folder DIR] [--years N] [--copies K] [--only 1|6|60]\n";
