@@ -102,6 +102,15 @@ bool isRegularFile(const char* name) {
   return ::stat(name, &info) == 0 && S_ISREG(info.st_mode);
 }
 
+// ENOENT for a name whose folder is missing is a missing path, not a missing file.
+int missingNameCode(const char* name) {
+  PathText folder;
+  std::string_view base;
+  splitName(name, folder, base);
+  struct stat info {};
+  return ::stat(folder.chars, &info) == 0 && S_ISDIR(info.st_mode) ? 2 : kPathNotFound;
+}
+
 // The checks before a create: could `finalName` be written or replaced in its folder now?
 int checkCanReplace(const char* finalName, const PathText& folder) {
   struct stat info {};
@@ -180,6 +189,7 @@ OpenResult openFileForReading(const char* name) {
   do {
     fd = ::open(name, O_RDONLY | O_CLOEXEC);
   } while (fd < 0 && retryAfter(errno));
+  if (fd < 0 && errno == ENOENT) return {kNoFile, missingNameCode(name)};
   if (fd < 0) return {kNoFile, failureCode(errno, Direction::reading)};
   struct stat info {};
   if (::fstat(fd, &info) == 0 && S_ISDIR(info.st_mode)) {

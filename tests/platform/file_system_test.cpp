@@ -1,1 +1,345 @@
-// placeholder
+// The POSIX platform layer on real files: failure codes, safe replacement, case-ignoring search,
+// file identity, and the console's break and pipe handling (in forked children).
+#include "platform/file_system.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <chrono>
+#include <thread>
+
+#include "platform/break_signal.h"
+#include "platform/console.h"
+#include "platform/scoped_folder.h"
+
+namespace {
+
+using platform::PathText;
+
+struct OpenCase {
+  const char* label;
+  const char* name;
+  int expected;
+};
+
+TEST(PlatformFiles, OpenForReadingGivesTheProgramsCodes) {
+  ScopedFolder folder;
+  ScopedFolder::write("file.txt", "1\r\n");
+  std::filesystem::create_directory("adir");
+  const OpenCase cases[] = {
+      {"missing file", "nothing.txt", 2},
+      {"missing folder", "nofolder/file.txt", 3},
+      {"file used as folder", "file.txt/x.txt", 3},
+      {"a directory", "adir", 5},
+  };
+  for (const OpenCase& c : cases) {
+    platform::OpenResult result = platform::openFileForReading(c.name);
+    EXPECT_EQ(result.failure, c.expected) << c.label;
+    EXPECT_EQ(result.handle, platform::kNoFile) << c.label;
+  }
+}
+
+TEST(PlatformFiles, ReadsAFileInPiecesUntilItsEnd) {
+  ScopedFolder folder;
+  ScopedFolder::write("file.txt", "12345");
+  platform::OpenResult opened = platform::openFileForReading("file.txt");
+  ASSERT_EQ(opened.failure, 0);
+  char buffer[3];
+  platform::IoResult first = platform::readFile(opened.handle, buffer, sizeof buffer);
+  EXPECT_EQ(first.count, 3u);
+  EXPECT_EQ(std::string(buffer, 3), "123");
+  EXPECT_EQ(platform::readFile(opened.handle, buffer, sizeof buffer).count, 2u);
+  platform::IoResult end = platform::readFile(opened.handle, buffer, sizeof buffer);
+  EXPECT_EQ(end.count, 0u);
+  EXPECT_EQ(end.failure, 0);
+  EXPECT_EQ(platform::closeFile(opened.handle), 0);
+}
+
+TEST(PlatformFiles, CreateChecksTheNameBeforeCreatingAnything) {
+  ScopedFolder folder;
+  ScopedFolder::write("file.txt", "old");
+  std::filesystem::create_directory("adir");
+  const OpenCase cases[] = {
+      {"missing folder", "nofolder/out.txt", 3},
+      {"file used as folder", "file.txt/out.txt", 3},
+      {"a directory of that name", "adir", 5},
+      {"a directory named with a slash", "adir/", 5},
+  };
+  for (const OpenCase& c : cases) {
+    PathText temporary;
+    platform::OpenResult result = platform::createTemporaryBeside(c.name, temporary);
+    EXPECT_EQ(result.failure, c.expected) << c.label;
+    EXPECT_EQ(result.handle, platform::kNoFile) << c.label;
+  }
+  EXPECT_EQ(ScopedFolder::names(), (std::vector<std::string>{"adir", "file.txt"}));
+  EXPECT_TRUE(ScopedFolder::names("adir").empty());
+}
+
+TEST(PlatformFiles, CommitPutsTheNewFileInPlaceOnlyAtTheEnd) {
+  ScopedFolder folder;
+  std::filesystem::create_directory("sub");
+  ScopedFolder::write("sub/out.txt", "old content");
+  PathText temporary;
+  platform::OpenResult created = platform::createTemporaryBeside("sub/out.txt", temporary);
+  ASSERT_EQ(created.failure, 0);
+  EXPECT_EQ(std::string(temporary.chars).rfind("sub/.out.txt.", 0), 0u) << temporary.chars;
+  ASSERT_EQ(platform::writeFile(created.handle, "new\r\n", 5), 0);
+  EXPECT_EQ(ScopedFolder::read("sub/out.txt"), "old content");
+  EXPECT_EQ(platform::commitTemporary(created.handle, temporary.chars, "sub/out.txt"), 0);
+  EXPECT_EQ(ScopedFolder::read("sub/out.txt"), "new\r\n");
+  EXPECT_EQ(ScopedFolder::names("sub"), (std::vector<std::string>{"out.txt"}));
+}
+
+TEST(PlatformFiles, TwoTemporaryFilesForOneNameDoNotCollide) {
+  ScopedFolder folder;
+  PathText first;
+  PathText second;
+  platform::OpenResult a = platform::createTemporaryBeside("out.txt", first);
+  platform::OpenResult b = platform::createTemporaryBeside("out.txt", second);
+  ASSERT_EQ(a.failure, 0);
+  ASSERT_EQ(b.failure, 0);
+  EXPECT_STRNE(first.chars, second.chars);
+  platform::discardTemporary(a.handle, first.chars);
+  platform::discardTemporary(b.handle, second.chars);
+  EXPECT_TRUE(ScopedFolder::names().empty());
+}
+
+TEST(PlatformFiles, DiscardLeavesTheEarlierFileWhole) {
+  ScopedFolder folder;
+  ScopedFolder::write("out.txt", "old");
+  PathText temporary;
+  platform::OpenResult created = platform::createTemporaryBeside("out.txt", temporary);
+  ASSERT_EQ(created.failure, 0);
+  ASSERT_EQ(platform::writeFile(created.handle, "new", 3), 0);
+  platform::discardTemporary(created.handle, temporary.chars);
+  EXPECT_EQ(ScopedFolder::read("out.txt"), "old");
+  EXPECT_EQ(ScopedFolder::names(), (std::vector<std::string>{"out.txt"}));
+}
+
+TEST(PlatformFiles, AFailedCommitRemovesTheTemporaryFile) {
+  ScopedFolder folder;
+  PathText temporary;
+  platform::OpenResult created = platform::createTemporaryBeside("out.txt", temporary);
+  ASSERT_EQ(created.failure, 0);
+  // A directory takes the name between the checks and the commit: a file cannot replace it.
+  std::filesystem::create_directory("out.txt");
+  std::filesystem::create_directory("out.txt/inside");
+  int failure = platform::commitTemporary(created.handle, temporary.chars, "out.txt");
+  EXPECT_NE(failure, 0);
+  EXPECT_EQ(ScopedFolder::names(), (std::vector<std::string>{"out.txt"}));
+}
+
+TEST(PlatformFiles, AFullDiskIsCode101) {
+  int device = ::open("/dev/full", O_WRONLY);
+  if (device < 0) GTEST_SKIP() << "no /dev/full on this system";
+  EXPECT_EQ(platform::writeFile(device, "1\r\n", 3), 101);
+  ::close(device);
+}
+
+TEST(PlatformFiles, NoFreeFileHandleIsCode4) {
+  ScopedFolder folder;
+  ScopedFolder::write("file.txt", "1");
+  int status = runUnprivileged([] {
+    rlimit limit{0, 0};  // no descriptor may be opened at all
+    if (::setrlimit(RLIMIT_NOFILE, &limit) != 0) return 99;
+    return platform::openFileForReading("file.txt").failure;
+  });
+  if (status == kCannotDropRights) GTEST_SKIP() << "cannot run as an unprivileged user";
+  EXPECT_EQ(status, 4);
+}
+
+TEST(PlatformFiles, RefusedAccessIsCode5) {
+  ScopedFolder folder;
+  std::filesystem::permissions(folder.path(), std::filesystem::perms::all);
+  ScopedFolder::write("readonly.txt", "old");
+  ScopedFolder::write("secret.txt", "1");
+  std::filesystem::create_directory("locked");
+  std::filesystem::permissions(
+      "readonly.txt", std::filesystem::perms::owner_read | std::filesystem::perms::others_read);
+  std::filesystem::permissions("secret.txt", std::filesystem::perms::none);
+  std::filesystem::permissions("locked", std::filesystem::perms::owner_all |
+                                             std::filesystem::perms::others_read |
+                                             std::filesystem::perms::others_exec);
+  struct Case {
+    const char* label;
+    std::function<int()> check;
+  };
+  const Case cases[] = {
+      {"create over a read-only file",
+       [] {
+         PathText temporary;
+         return platform::createTemporaryBeside("readonly.txt", temporary).failure;
+       }},
+      {"create in a folder that takes no files",
+       [] {
+         PathText temporary;
+         return platform::createTemporaryBeside("locked/out.txt", temporary).failure;
+       }},
+      {"read a file that may not be read",
+       [] { return platform::openFileForReading("secret.txt").failure; }},
+  };
+  for (const Case& c : cases) {
+    int status = runUnprivileged(c.check);
+    if (status == kCannotDropRights) GTEST_SKIP() << "cannot run as an unprivileged user";
+    EXPECT_EQ(status, 5) << c.label;
+  }
+  EXPECT_EQ(ScopedFolder::read("readonly.txt"), "old");
+  EXPECT_TRUE(ScopedFolder::names("locked").empty());
+}
+
+struct SearchCase {
+  const char* label;
+  std::vector<const char*> files;
+  const char* query;
+  const char* expected;  // nullptr: not found
+};
+
+TEST(PlatformSearch, FindsRegularFilesIgnoringCaseAndPrefersTheExactName) {
+  const SearchCase cases[] = {
+      {"exact name", {"06DHW004.txt"}, "06DHW004.txt", "06DHW004.txt"},
+      {"other case on disk", {"06dhw004.TXT"}, "06DHW004.txt", "06dhw004.TXT"},
+      {"exact preferred",
+       {"06dhw004.txt", "06DHW004.txt", "06DHW004.TXT"},
+       "06DHW004.txt",
+       "06DHW004.txt"},
+      {"first in byte order among others",
+       {"06dhw004.txt", "06DHW004.TXT"},
+       "06Dhw004.txt",
+       "06DHW004.TXT"},
+      {"nothing like it", {"06DHW008.txt"}, "06DHW004.txt", nullptr},
+      {"longer name is no match", {"06DHW004.txt.bak"}, "06DHW004.txt", nullptr},
+      {"in a subfolder", {"sub/06dhw004.txt"}, "sub/06DHW004.TXT", "sub/06dhw004.txt"},
+      {"empty name", {"06DHW004.txt"}, "", nullptr},
+  };
+  for (const SearchCase& c : cases) {
+    ScopedFolder folder;
+    std::filesystem::create_directory("sub");
+    for (const char* name : c.files) ScopedFolder::write(name, "1\r\n");
+    std::optional<PathText> found = platform::findRegularFileIgnoringCase(c.query);
+    if (c.expected == nullptr) {
+      EXPECT_FALSE(found.has_value()) << c.label << ": " << found->chars;
+    } else {
+      ASSERT_TRUE(found.has_value()) << c.label;
+      EXPECT_STREQ(found->chars, c.expected) << c.label;
+    }
+  }
+}
+
+TEST(PlatformSearch, DirectoriesAndDanglingLinksAreNotFilesButLinksToFilesAre) {
+  ScopedFolder folder;
+  std::filesystem::create_directory("06DHW004.txt");
+  std::filesystem::create_directory("06dhw008.txt");
+  ScopedFolder::write("target.txt", "1");
+  std::filesystem::create_symlink("target.txt", "06dhw016.txt");
+  std::filesystem::create_symlink("missing.txt", "06DHW032.txt");
+  EXPECT_FALSE(platform::findRegularFileIgnoringCase("06DHW004.txt").has_value());
+  EXPECT_FALSE(platform::findRegularFileIgnoringCase("06DHW008.txt").has_value());
+  EXPECT_FALSE(platform::findRegularFileIgnoringCase("06DHW032.txt").has_value());
+  std::optional<PathText> linked = platform::findRegularFileIgnoringCase("06DHW016.txt");
+  ASSERT_TRUE(linked.has_value());
+  EXPECT_STREQ(linked->chars, "06dhw016.txt");
+}
+
+TEST(PlatformIdentity, TellsOneFileFromAnother) {
+  ScopedFolder folder;
+  ScopedFolder::write("a.txt", "1");
+  ScopedFolder::write("b.txt", "1");
+  std::filesystem::create_hard_link("a.txt", "link.txt");
+  EXPECT_EQ(platform::identityOfName("a.txt"), platform::identityOfName("link.txt"));
+  EXPECT_NE(platform::identityOfName("a.txt"), platform::identityOfName("b.txt"));
+  EXPECT_FALSE(platform::identityOfName("missing.txt").has_value());
+  platform::OpenResult opened = platform::openFileForReading("link.txt");
+  ASSERT_EQ(opened.failure, 0);
+  EXPECT_EQ(platform::identityOfOpenFile(opened.handle), platform::identityOfName("a.txt"));
+  platform::closeFile(opened.handle);
+}
+
+// Runs `body` in a forked child and returns its exit status, or 128 + the signal that ended it.
+int inChild(const std::function<int()>& body) {
+  pid_t child = ::fork();
+  if (child == 0) ::_exit(body());
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+TEST(PlatformBreak, TheSignalOnlyRaisesTheFlagUntilHandlingIsRemoved) {
+  EXPECT_EQ(inChild([] {
+              platform::installBreakHandling();
+              if (platform::breakRequested()) return 1;
+              ::raise(SIGINT);
+              ::raise(SIGTERM);
+              if (!platform::breakRequested()) return 2;
+              platform::removeBreakHandling();
+              ::raise(SIGINT);
+              return 3;
+            }),
+            128 + SIGINT);
+}
+
+TEST(PlatformBreak, AWaitingConsoleReadReturnsAtTheBreak) {
+  int input[2];
+  int ready[2];
+  ASSERT_EQ(::pipe(input), 0);
+  ASSERT_EQ(::pipe(ready), 0);
+  pid_t child = ::fork();
+  if (child == 0) {
+    ::dup2(input[0], 0);
+    platform::installBreakHandling();
+    ::write(ready[1], "r", 1);
+    char buffer[16];
+    platform::IoResult result = platform::readStandardInput(buffer, sizeof buffer);
+    bool asDocumented = result.count == 0 && result.failure == 0 && platform::breakRequested();
+    ::_exit(asDocumented ? 42 : 1);
+  }
+  char signal;
+  ASSERT_EQ(::read(ready[0], &signal, 1), 1);
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));  // let the child start waiting
+  ::kill(child, SIGINT);
+  int status = 0;
+  for (int tries = 0; tries < 200 && ::waitpid(child, &status, WNOHANG) == 0; ++tries) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  if (::waitpid(child, &status, WNOHANG) == 0) {  // still waiting: the break was missed
+    ::kill(child, SIGKILL);
+    ::waitpid(child, &status, 0);
+    FAIL() << "the console read did not return at the break";
+  }
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 42);
+  for (int fd : {input[0], input[1], ready[0], ready[1]}) ::close(fd);
+}
+
+TEST(PlatformConsole, ReadsWhatStandardInputHolds) {
+  EXPECT_EQ(inChild([] {
+              int input[2];
+              if (::pipe(input) != 0) return 1;
+              ::write(input[1], "6\r\n", 3);
+              ::close(input[1]);
+              ::dup2(input[0], 0);
+              char buffer[16];
+              platform::IoResult first = platform::readStandardInput(buffer, sizeof buffer);
+              platform::IoResult end = platform::readStandardInput(buffer, sizeof buffer);
+              bool ok = first.count == 3 && std::string(buffer, 3) == "6\r\n" && end.count == 0 &&
+                        end.failure == 0;
+              return ok ? 0 : 2;
+            }),
+            0);
+}
+
+TEST(PlatformConsole, AClosedPipeGivesAnErrorCodeNotTheEndOfTheProcess) {
+  EXPECT_EQ(inChild([] {
+              int output[2];
+              if (::pipe(output) != 0) return 1;
+              ::close(output[0]);
+              ::dup2(output[1], 1);
+              platform::installBreakHandling();
+              return platform::writeStandardOutput("text\r\n", 6);
+            }),
+            EPIPE);
+}
+
+}  // namespace
