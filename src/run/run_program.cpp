@@ -33,7 +33,7 @@ int endRun(RunState& state, const RunStop& stop) {
     if (file.mode == FileMode::writing) discardTextFile(file);
   }
   clearPendingFailure();
-  state.console.output.flush();
+  state.console.output.flushAtExit();
   platform::removeBreakHandling();
   if (stop.withReport) {
     char line[40];

@@ -18,8 +18,8 @@ struct RunState {
   ProfileNameTable profileNames;
   NumberText recordText6;  // record text at time scales 1 and 6 (written whole if longer)
   BoundedText<6> volumeEntry;
-  NumberText recordText7;  // record text at time scale 60
-  TextFile profileFiles[kMaxProfiles + 2];  // entries 1..15 used
+  NumberText recordText7;                            // record text at time scale 60
+  TextFile profileFiles[kMaxProfiles + 2];           // entries 1..15 used
   std::int16_t dailyVolumes[kMaxProfiles + 2] = {};  // entries 0..15
   std::int16_t entryCount = 0;
   std::int16_t profileCount = 0;

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <string_view>
 
+#include "textio/bounded_text.h"
 #include "textio/char_stream.h"
 
 // Standard input as a character stream; line ends arrive as a single LF.
@@ -27,12 +28,30 @@ class ConsoleOutput {
   void endStatement();
   // Hands over everything pending, whatever standard output is. Failures are recorded.
   void flush();
+  // The exit steps' flush: hands over what is left, ignoring failures and the break signal.
+  void flushAtExit();
 
  private:
   std::array<char, 16 * 1024> buffer_{};
   std::size_t filled_ = 0;
   int terminal_ = -1;  // -1 not asked yet
 };
+
+// Passes over blanks and empty lines before an answer. True when the input has ended (or holds
+// Ctrl-Z) before any answer: no answer can come any more.
+bool answersEnded(CharStream& input);
+
+// Reads one answer line: its first characters up to the text's capacity, exactly as typed; the
+// rest of the line and its line end are dropped. At the end of the input the text is empty.
+template <std::size_t Capacity>
+void readAnswerLine(CharStream& input, BoundedText<Capacity>& text) {
+  text.clear();
+  for (int c = input.peek(); c != kEndOfStream && c != kCtrlZ && c != '\n'; c = input.peek()) {
+    text.append(static_cast<char>(c));
+    input.take();
+  }
+  skipRestOfLine(input);
+}
 
 struct Console {
   ConsoleInput input;
