@@ -3,7 +3,7 @@ BUILD ?= build
 CMAKE_FLAGS ?=
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: all configure build run test sanitize-test bench fuzz format clean
+.PHONY: all configure build run test sanitize-test bench fuzz format clean windows-test
 
 all: build
 
@@ -34,3 +34,7 @@ format:
 
 clean:
 	rm -rf build build-sanitize build-release
+
+# The Windows version, cross-built with mingw-w64; its test suite runs under wine.
+windows-test:
+	BUILD=build-windows JOBS=$(JOBS) .ci/windows-test.sh

@@ -1,0 +1,40 @@
+#!/usr/bin/env bash
+# The Windows leg: cross-builds program and tests with mingw-w64 and runs the suite under wine,
+# headless, in a wine prefix of its own that is removed afterwards. Installs what is missing.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+BUILD="${BUILD:-build-windows}"
+JOBS="${JOBS:-$(nproc 2>/dev/null || echo 2)}"
+CMAKE_FLAGS="${CMAKE_FLAGS:-}"
+
+need=()
+for pkg in cmake make googletest g++-mingw-w64-x86-64 wine wine64; do
+  dpkg -s "$pkg" >/dev/null 2>&1 || need+=("$pkg")
+done
+if [ ${#need[@]} -gt 0 ]; then
+  export DEBIAN_FRONTEND=noninteractive
+  apt-get update
+  apt-get install -y --no-install-recommends "${need[@]}"
+fi
+
+# Wine without a display, without dialogs, debugger or crash dumps in the program's output.
+prefixRoot="$(mktemp -d)"
+export WINEPREFIX="$prefixRoot/wine" WINEDEBUG=-all LANG=C.UTF-8
+export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d;winedbg.exe=d"
+unset DISPLAY WAYLAND_DISPLAY
+mkdir -p "$WINEPREFIX"
+cleanUp() {
+  wineserver -k >/dev/null 2>&1 || true
+  rm -rf "$prefixRoot"
+}
+trap cleanUp EXIT
+wineserver -p
+wineboot -i >/dev/null 2>&1
+
+# Test discovery runs the .exe through wine, so the build needs the wine set-up too.
+# shellcheck disable=SC2086
+cmake -S . -B "$BUILD" -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake \
+  -DSUPERPOSE_WERROR=ON $CMAKE_FLAGS
+cmake --build "$BUILD" -j "$JOBS"
+ctest --test-dir "$BUILD" --output-on-failure -j "$JOBS"

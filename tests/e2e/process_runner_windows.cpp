@@ -1,0 +1,120 @@
+// Runs the program as a child process with pipes for standard input and output (Windows).
+// The break reaches the child as Ctrl-Break: it starts in a process group of its own.
+#define WIN32_LEAN_AND_MEAN
+#define NOMINMAX
+#include <windows.h>
+
+#include <chrono>
+#include <string>
+#include <thread>
+
+#include "e2e/process_runner.h"
+
+namespace {
+
+struct Pipe {
+  HANDLE readEnd = nullptr;
+  HANDLE writeEnd = nullptr;
+};
+
+// A pipe whose `childEnd` the child inherits; the test's end stays its own.
+Pipe makePipe(bool childReads) {
+  SECURITY_ATTRIBUTES inheritable{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
+  Pipe pipe;
+  if (!CreatePipe(&pipe.readEnd, &pipe.writeEnd, &inheritable, 0)) return {};
+  SetHandleInformation(childReads ? pipe.writeEnd : pipe.readEnd, HANDLE_FLAG_INHERIT, 0);
+  return pipe;
+}
+
+std::wstring widen(const std::string& text) {
+  if (text.empty()) return {};
+  int length =
+      MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
+  std::wstring wide(static_cast<std::size_t>(length), L'\0');
+  MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), wide.data(), length);
+  return wide;
+}
+
+bool startChild(const ProcessRequest& request, HANDLE input, HANDLE output,
+                PROCESS_INFORMATION& child) {
+  STARTUPINFOW startup{};
+  startup.cb = sizeof startup;
+  startup.dwFlags = STARTF_USESTDHANDLES;
+  startup.hStdInput = input;
+  startup.hStdOutput = output;
+  startup.hStdError = GetStdHandle(STD_ERROR_HANDLE);
+  std::wstring commandLine = L"\"" + widen(request.program) + L"\"";
+  std::wstring folder = widen(request.workingFolder);
+  return CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, TRUE,
+                        CREATE_NEW_PROCESS_GROUP, nullptr, folder.c_str(), &startup, &child);
+}
+
+// Hands the whole input to the child; the pipe blocks while the child does not read.
+void feedInput(HANDLE pipe, const std::string& input, bool keepOpen) {
+  std::size_t written = 0;
+  while (written < input.size()) {
+    DWORD count = 0;
+    if (!WriteFile(pipe, input.data() + written, static_cast<DWORD>(input.size() - written), &count,
+                   nullptr)) {
+      break;
+    }
+    written += count;
+  }
+  if (!keepOpen) CloseHandle(pipe);
+}
+
+// Takes what the child wrote so far; false once the child has closed its standard output.
+bool drainOutput(HANDLE pipe, std::string& output) {
+  DWORD available = 0;
+  if (!PeekNamedPipe(pipe, nullptr, 0, nullptr, &available, nullptr)) return false;
+  if (available == 0) return true;
+  std::string chunk(available, '\0');
+  DWORD count = 0;
+  if (!ReadFile(pipe, chunk.data(), available, &count, nullptr)) return false;
+  output.append(chunk.data(), count);
+  return true;
+}
+
+}  // namespace
+
+ProcessOutcome runProcess(const ProcessRequest& request) {
+  ProcessOutcome outcome;
+  Pipe input = makePipe(true);
+  Pipe output = makePipe(false);
+  PROCESS_INFORMATION child{};
+  bool started = startChild(request, input.readEnd, output.writeEnd, child);
+  CloseHandle(input.readEnd);
+  CloseHandle(output.writeEnd);
+  if (!started) {
+    CloseHandle(input.writeEnd);
+    CloseHandle(output.readEnd);
+    return outcome;
+  }
+  bool keepInputOpen = request.breakAfterOutputBytes >= 0;
+  std::thread feeder(feedInput, input.writeEnd, std::cref(request.input), keepInputOpen);
+  auto deadline = std::chrono::steady_clock::now() +
+                  std::chrono::milliseconds(static_cast<long>(request.timeLimitSeconds * 1000));
+  bool breakSent = false;
+  while (drainOutput(output.readEnd, outcome.output)) {
+    if (!breakSent && keepInputOpen &&
+        static_cast<long>(outcome.output.size()) >= request.breakAfterOutputBytes) {
+      GenerateConsoleCtrlEvent(CTRL_BREAK_EVENT, child.dwProcessId);
+      breakSent = true;
+    }
+    if (!outcome.timedOut && std::chrono::steady_clock::now() > deadline) {
+      TerminateProcess(child.hProcess, 1);
+      outcome.timedOut = true;
+    }
+    WaitForSingleObject(child.hProcess, 2);
+  }
+  WaitForSingleObject(child.hProcess, INFINITE);
+  DWORD status = 0;
+  GetExitCodeProcess(child.hProcess, &status);
+  outcome.exitStatus = static_cast<int>(status);
+  if (keepInputOpen) CloseHandle(input.writeEnd);
+  feeder.join();
+  CloseHandle(output.readEnd);
+  CloseHandle(child.hProcess);
+  CloseHandle(child.hThread);
+  return outcome;
+}
