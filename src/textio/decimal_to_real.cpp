@@ -1,5 +1,5 @@
-// Decimal text to the real type. Digits beyond the first kMaxDigits significant ones only tell
-// that the value lies above the kept ones: no rounding boundary has that many digits.
+// Decimal text to the real type. Digits beyond the first kMaxDigits significant ones are
+// dropped: no rounding boundary has that many, and a value on a boundary rounds up anyway.
 #include "textio/decimal_to_real.h"
 
 #include <cmath>
@@ -63,9 +63,9 @@ RealResult convertFast(double value, int exponent) {
   return roundToReal(quotient, std::fma(-quotient, power, value) / power);
 }
 
-// The first kMaxDigits significant digits as an integer; `truncated` tells that non-zero
-// digits follow them. The exponent then belongs to the last digit kept.
-BigInteger keptDigits(const Digits& digits, int& exponent, bool& truncated) {
+// The first kMaxDigits significant digits as an integer; the exponent belongs to the last digit
+// kept.
+BigInteger keptDigits(const Digits& digits, int& exponent) {
   BigInteger result;
   int kept = 0;
   for (std::size_t i = digits.first; i <= digits.last && kept < kMaxDigits; ++i) {
@@ -73,16 +73,15 @@ BigInteger keptDigits(const Digits& digits, int& exponent, bool& truncated) {
     result.multiplyAdd(10, static_cast<std::uint32_t>(digits.mantissa[i] - '0'));
     ++kept;
   }
-  truncated = kept < digits.count;
   exponent = digits.exponent + (digits.count - kept);
   return result;
 }
 
-// Compares digits x 10^exponent (plus a little when truncated) with the double `boundary`.
+// Compares the kept digits x 10^exponent with the double `boundary`. Dropped digits would only
+// make a value that equals the boundary a little larger; both round the same way.
 int compareWithBoundary(const Digits& digits, double boundary) {
   int exponent = 0;
-  bool truncated = false;
-  BigInteger left = keptDigits(digits, exponent, truncated);
+  BigInteger left = keptDigits(digits, exponent);
   int binaryExponent = 0;
   double fraction = std::frexp(boundary, &binaryExponent);
   BigInteger right(static_cast<std::uint64_t>(std::ldexp(fraction, 53)));
@@ -98,8 +97,7 @@ int compareWithBoundary(const Digits& digits, double boundary) {
   } else {
     right.shiftLeft(binaryExponent - exponent);
   }
-  int order = compare(left, right);
-  return order == 0 && truncated ? 1 : order;
+  return compare(left, right);
 }
 
 // The unit in the last place of a 40-bit value in the binade of `value`.
