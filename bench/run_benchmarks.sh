@@ -16,6 +16,7 @@ trap 'rm -rf "$work"' EXIT
 volumes=(100 200 400 800 1600 3200 300 500 600 700 900 1000 1100 1200)
 recordsPerYear=525600
 failures=0
+w1Ours="" w1Mawk="" w1Pandas="" w1Cat="" perRecord="" peakMost=""
 
 note() { printf '%s\n' "$*"; }
 
@@ -92,7 +93,7 @@ checkRecords() {  # label step ours theirs
 }
 
 row() { printf '  %-22s %9.4f s' "$1" "$2"; [ -n "${3:-}" ] && printf '   %s' "$3"; printf '\n'; }
-ratio() { awk -v a="$1" -v b="$2" -v what="$3" 'BEGIN { printf "ours/%s %.3f  (ours %.1fx faster)", what, a / b, b / a }'; }
+ratio() { awk -v a="$1" -v b="$2" -v what="$3" 'BEGIN { printf "ours/%s %.3f  ours %.1fx as fast", what, a / b, b / a }'; }
 floorRatio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "ours/floor %.1f", a / b }'; }
 
 benchWorkload() {  # step
@@ -104,15 +105,19 @@ benchWorkload() {  # step
   note "W$step: ${#files[@]} inputs of $((recordsPerYear / step)) records (${step}-minute year), median of $runs runs"
   ours=$(medianSeconds runOurs "$step" "$folder" "${#files[@]}")
   row "superpose" "$ours"
+  [ "$step" = 1 ] && w1Ours=$ours
   mawkTime=$(medianSeconds runMawk "$step" "$work/mawk.txt")
   row "paste | mawk" "$mawkTime" "$(ratio "$ours" "$mawkTime" mawk)"
+  [ "$step" = 1 ] && w1Mawk=$mawkTime
   if [ "$pandasReady" = yes ]; then
     pandasTime=$(medianSeconds runPandas "$step" "$work/pandas.txt")
     row "python3 + pandas" "$pandasTime" "$(ratio "$ours" "$pandasTime" pandas)"
+    [ "$step" = 1 ] && w1Pandas=$pandasTime
   else
     note "  python3 + pandas       skipped: $pandasReason"
   fi
   catTime=$(medianSeconds runCat)
+  [ "$step" = 1 ] && w1Cat=$catTime
   row "cat (floor)" "$catTime" "$(floorRatio "$ours" "$catTime")"
   checkRecords "paste | mawk" "$step" "$folder/out.txt" "$work/mawk.txt"
   [ "$pandasReady" = yes ] && checkRecords "python3 + pandas" "$step" "$folder/out.txt" "$work/pandas.txt"
@@ -134,6 +139,7 @@ benchMemory() {
   one=$(peakKiB "$work/w1" 1)
   fourteen=$(peakKiB "$work/w1" 14)
   ten=$(peakKiB "$work/ten" 1)
+  peakMost=$(printf '%s\n' "$one" "$fourteen" "$ten" | sort -n | tail -1)
   note "Peak memory (maximum resident set size, step 1)"
   printf '  %-32s %7d KiB (%.2f MiB)\n' "1 input, one year" "$one" "$(awk -v k="$one" 'BEGIN { print k / 1024 }')"
   printf '  %-32s %7d KiB (%.2f MiB)\n' "14 inputs, one year" "$fourteen" "$(awk -v k="$fourteen" 'BEGIN { print k / 1024 }')"
@@ -150,9 +156,22 @@ benchInstructions() {
   (cd "$work/w1" && dialogue 1 14 |
     valgrind --tool=callgrind --callgrind-out-file="$work/callgrind.out" "$program" >/dev/null 2>"$work/valgrind.txt")
   total=$(awk '/^(summary|totals):/ { print $2; exit }' "$work/callgrind.out")
+  perRecord=$(awk -v t="$total" -v n=$((14 * recordsPerYear)) 'BEGIN { printf "%.1f", t / n }')
   note "Instructions (valgrind --tool=callgrind, W1)"
   printf '  total Ir %d over %d input records: %.1f instructions per input record\n' \
-    "$total" $((14 * recordsPerYear)) "$(awk -v t="$total" -v n=$((14 * recordsPerYear)) 'BEGIN { print t / n }')"
+    "$total" $((14 * recordsPerYear)) "$perRecord"
+}
+
+# The measured figures beside the team's aims; measured, never adjusted.
+aims() {
+  note ""
+  note "Aims (measured / aim)"
+  [ -n "$w1Mawk" ] && note "$(awk -v a="$w1Ours" -v b="$w1Mawk" 'BEGIN { printf "  W1 speed vs mawk:    %.1fx as fast / at least 10x", b / a }')"
+  [ -n "$w1Pandas" ] && note "$(awk -v a="$w1Ours" -v b="$w1Pandas" 'BEGIN { printf "  W1 speed vs pandas:  %.1fx as fast / at least 10x", b / a }')"
+  note "$(awk -v a="$w1Ours" -v b="$w1Cat" 'BEGIN { printf "  W1 vs the cat floor: %.1fx its time / at most 8x", a / b }')"
+  [ -n "$perRecord" ] && note "  W1 instructions per input record: $perRecord / at most 150"
+  [ -n "$peakMost" ] && note "$(awk -v k="$peakMost" 'BEGIN { printf "  peak memory, largest of the three: %.2f MiB / at most 6 MiB", k / 1024 }')"
+  return 0
 }
 
 benchMicro() {
@@ -180,6 +199,7 @@ main() {
   benchMemory
   benchInstructions
   benchMicro
+  aims
   if [ "$failures" -gt 0 ]; then
     note ""
     note "$failures output check(s) FAILED"
