@@ -133,11 +133,10 @@ int checkCanReplace(const char* finalName, const PathText& folder) {
 bool temporaryNameFor(const PathText& folder, std::string_view base, unsigned attempt,
                       PathText& path) {
   char digits[64];
-  int length = 0;
   std::string_view folderText(folder.chars);
   bool hasFolder = folderText != ".";
   std::size_t prefix = hasFolder ? folderText.size() + (folderText == "/" ? 0 : 1) : 0;
-  length =
+  int length =
       std::snprintf(digits, sizeof digits, ".%ld.%u.tmp", static_cast<long>(::getpid()), attempt);
   if (length < 0 || prefix + 1 + base.size() + static_cast<std::size_t>(length) >= kPathCapacity) {
     return false;
@@ -181,8 +180,6 @@ bool waitForInputOrBreak() {
 }
 
 }  // namespace
-
-// ---- files ----
 
 OpenResult openFileForReading(const char* name) {
   int fd;
@@ -301,8 +298,6 @@ std::optional<FileIdentity> identityOfName(const char* name) {
   return identityOf(info);
 }
 
-// ---- console ----
-
 void setUpConsole() {}  // POSIX has no text mode: bytes pass unchanged
 
 bool standardOutputIsTerminal() {
@@ -344,8 +339,6 @@ void writeStandardOutputUnbuffered(const char* bytes, std::size_t count) {
     count -= static_cast<std::size_t>(written);
   }
 }
-
-// ---- break signal ----
 
 void installBreakHandling() {
   struct sigaction action {};
