@@ -42,6 +42,14 @@ std::string readFile(const std::filesystem::path& path) {
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
+std::uint64_t fnv1a(const std::string& text) {
+  std::uint64_t hash = 14695981039346656037ull;
+  for (const char c : text) {
+    hash = (hash ^ static_cast<unsigned char>(c)) * 1099511628211ull;
+  }
+  return hash;
+}
+
 struct ProfileCase {
   int step;
   int volume;
@@ -67,7 +75,12 @@ TEST_P(ExampleProfileTest, RendersTheYearLoadInTheRecordFormat) {
 INSTANTIATE_TEST_SUITE_P(StepsAndVolumes, ExampleProfileTest,
                          ::testing::Values(ProfileCase{1, 100, 1}, ProfileCase{1, 3200, 1},
                                            ProfileCase{6, 400, 1}, ProfileCase{6, 300, 1},
-                                           ProfileCase{60, 100, 2}, ProfileCase{60, 1600, 1}));
+                                           ProfileCase{60, 100, 2}, ProfileCase{60, 1600, 1}),
+                         [](const ::testing::TestParamInfo<ProfileCase>& info) {
+                           return "step" + std::to_string(info.param.step) + "_volume" +
+                                  std::to_string(info.param.volume) + "_years" +
+                                  std::to_string(info.param.years);
+                         });
 
 TEST(ExampleProfile, LooksLikeDomesticHotWaterUse) {
   const std::vector<double> rates = makeMinuteRates(200, 1);
@@ -90,6 +103,13 @@ TEST(ExampleProfile, LooksLikeDomesticHotWaterUse) {
   EXPECT_LT(*least, 0.9 * 200);
   EXPECT_GT(*most, 1.1 * 200);
   EXPECT_NE(makeMinuteRates(200, 1), makeMinuteRates(300, 1)) << "volumes share one draw";
+}
+
+// The files must be the same bytes on every platform and library: these hashes were taken from
+// the first build and change only when the profiles are meant to change.
+TEST(ExampleProfile, IsTheSameOnEveryPlatform) {
+  EXPECT_EQ(fnv1a(renderProfile(1, 100, 1)), 0x02879ef5b52ec7a8u);
+  EXPECT_EQ(fnv1a(renderProfile(60, 3200, 1)), 0x892d71f1dcc43a83u);
 }
 
 TEST(ExampleProfile, AdjustsTheTotalWithoutNegativeOrNewDrawOffs) {
