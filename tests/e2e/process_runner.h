@@ -17,6 +17,18 @@ struct ProcessRequest {
   // When >= 0: the break signal is sent once the output holds this many bytes (0: at once);
   // standard input is then left open, so the program waits at its prompts.
   long breakAfterOutputBytes = -1;
+  // Optional settings of the child for fault tests; the defaults leave it as it is.
+  // When >= 0: the largest file the child may write; a write beyond it fails (no signal).
+  long fileSizeLimitBytes = -1;
+  // When >= 0: the number of file descriptors the child may hold; only 0, 1 and 2 are passed on.
+  long openFilesLimit = -1;
+  // When started by root: the child runs as the unprivileged user nobody (group nogroup, no
+  // other groups), so file permissions apply to it.
+  bool unprivileged = false;
+  // When not empty: standard output goes to this file (e.g. /dev/full) and is not captured.
+  std::string outputPath;
+  // Standard output closed in the child: every write to it fails. Not captured either.
+  bool closeStandardOutput = false;
 };
 
 // Runs the program to its end. Standard error is not captured.
