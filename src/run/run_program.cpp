@@ -55,6 +55,9 @@ int runProgram() {
     runParameterDialogue(state);
     superposeProfiles(state);
     reportYearSummary(state);
+    // A console that took none of the run's text must not end in silent success.
+    state.console.output.flush();
+    checkPendingFailure(StopSite::summaryWrite);
   } catch (const RunStop& stop) {
     return endRun(state, stop);
   }
