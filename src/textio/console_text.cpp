@@ -34,6 +34,7 @@ std::size_t normaliseLineEnds(char* bytes, std::size_t count, bool& dropLeadingL
 }  // namespace
 
 bool ConsoleInput::refill() {
+  if (tiedOutput_ != nullptr) tiedOutput_->flush();
   while (pendingFailure() == 0) {
     platform::IoResult read = platform::readStandardInput(buffer_.data(), buffer_.size());
     if (platform::breakRequested()) stopForBreak();

@@ -9,12 +9,20 @@
 #include "textio/bounded_text.h"
 #include "textio/char_stream.h"
 
-// Standard input as a character stream; line ends arrive as a single LF.
+class ConsoleOutput;
+
+// Standard input as a character stream; line ends arrive as a single LF. Before it waits for
+// input it hands over the tied output, so a prompt is always seen before its answer is read,
+// also by a program that drives the dialogue through pipes.
 class ConsoleInput : public CharStream {
+ public:
+  explicit ConsoleInput(ConsoleOutput* tiedOutput = nullptr) : tiedOutput_(tiedOutput) {}
+
  protected:
   bool refill() override;
 
  private:
+  ConsoleOutput* tiedOutput_;
   std::array<char, 4096> buffer_{};
   bool dropLeadingLineFeed_ = false;  // the last piece ended with CR: its LF may follow
 };
@@ -54,6 +62,6 @@ void readAnswerLine(CharStream& input, BoundedText<Capacity>& text) {
 }
 
 struct Console {
-  ConsoleInput input;
   ConsoleOutput output;
+  ConsoleInput input{&output};
 };

@@ -22,7 +22,7 @@ TEST(Interruption, StopInThePassLeavesEarlierOutputUnchanged) {
   folder.write("01DHW003.txt", "earlier result\r\n");
   ProcessOutcome outcome = runSuperpose(folder, "1\n100\n200\n\n\n");
   std::string expected = opening() + timeScaleQuestion() + volumeQuestion() + volumeQuestion() +
-                         volumeQuestion() + line("Please wait !") + stopReport(106);
+                         volumeQuestion() + line("Please wait !") + "10%  20%  " + stopReport(106);
   EXPECT_EQ(maskStopLocation(outcome.output), expected);
   EXPECT_EQ(outcome.exitStatus, 106);
   EXPECT_EQ(folder.read("01DHW003.txt"), "earlier result\r\n");
