@@ -6,13 +6,17 @@ namespace {
 std::uint16_t gPendingFailure = 0;
 }  // namespace
 
-std::uint16_t pendingFailure() { return gPendingFailure; }
+std::uint16_t pendingFailure() {
+  return gPendingFailure;
+}
 
 void recordFailure(std::uint16_t code) {
   if (gPendingFailure == 0) gPendingFailure = code;
 }
 
-void clearPendingFailure() { gPendingFailure = 0; }
+void clearPendingFailure() {
+  gPendingFailure = 0;
+}
 
 void checkPendingFailure(StopSite site) {
   if (gPendingFailure != 0) stopRun(gPendingFailure, site);
@@ -23,7 +27,9 @@ void stopRun(std::uint16_t code, StopSite site) {
   throw RunStop{code, true, site};
 }
 
-void stopForBreak() { throw RunStop{255, false, StopSite{}}; }
+void stopForBreak() {
+  throw RunStop{255, false, StopSite{}};
+}
 
 void formatStopReport(std::uint16_t code, StopSite site, char (&line)[40], int& length) {
   static constexpr char kHex[] = "0123456789ABCDEF";
