@@ -38,3 +38,21 @@ clean:
 # The Windows version, cross-built with mingw-w64; its test suite runs under wine.
 windows-test:
 	BUILD=build-windows JOBS=$(JOBS) .ci/windows-test.sh
+
+# libFuzzer targets, each run for FUZZ_SECONDS (default 60); clang and its fuzzer runtime are
+# installed when missing. New corpus entries go to build-fuzz/corpus, the seeds stay in fuzz/.
+FUZZ_SECONDS ?= 60
+FUZZ_TARGETS = fuzz_parse_real fuzz_parse_integer fuzz_record_reader fuzz_dialogue
+fuzz:
+	@if ! command -v clang++ >/dev/null || ! ls /usr/lib/llvm-*/lib/clang/*/lib/linux/libclang_rt.fuzzer-*.a >/dev/null 2>&1; then \
+	  apt-get update && DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends clang libclang-rt-14-dev; \
+	fi
+	CC=clang CXX=clang++ cmake -S . -B build-fuzz -DSUPERPOSE_FUZZ=ON -DSUPERPOSE_TESTS=OFF
+	cmake --build build-fuzz --target fuzz_targets -j $(JOBS)
+	@for target in $(FUZZ_TARGETS); do \
+	  mkdir -p build-fuzz/corpus/$$target; \
+	  echo "== $$target for $(FUZZ_SECONDS) s"; \
+	  build-fuzz/fuzz/$$target -max_total_time=$(FUZZ_SECONDS) -max_len=4096 \
+	    $$(test -f fuzz/$$target.dict && echo -dict=fuzz/$$target.dict) \
+	    build-fuzz/corpus/$$target fuzz/corpus/$$target || exit 1; \
+	done
