@@ -33,8 +33,10 @@ constexpr int kDriveNotReady = kDeviceError + 2;
 // stops the run as a general failure.
 constexpr int kGeneralFailure = kDeviceError + 12;
 
-// How long the handler keeps trying to cancel a console read that has not started yet, and
-// how long a console read that returned empty waits for the handler to raise the flag.
+// The step of every wait for the break: a pipe with nothing to read is looked at again, the
+// handler tries again to cancel a console read that has not started yet, and a console read
+// that returned empty waits for the handler to raise the flag; the last two give up after
+// kCancelAttempts steps.
 constexpr int kCancelAttempts = 50;
 constexpr DWORD kBreakPollMilliseconds = 10;
 // After a close event the system ends the process when the handler returns: the handler
@@ -232,6 +234,21 @@ HANDLE standardOutput() {
   return GetStdHandle(STD_OUTPUT_HANDLE);
 }
 
+// Waits until standard input has bytes or has ended, or the break arrives; false after a break.
+// A read that waits on a pipe cannot be cancelled everywhere (wine), so a pipe is watched
+// instead; a console read is ended by the break itself or by the handler's cancel.
+bool waitForInputOrBreak(HANDLE input) {
+  if (GetFileType(input) != FILE_TYPE_PIPE) return gBreakRequested == 0;
+  while (gBreakRequested == 0) {
+    DWORD available = 0;
+    if (!PeekNamedPipe(input, nullptr, 0, nullptr, &available, nullptr) || available > 0) {
+      return true;  // bytes to read, or an ended pipe that the read reports
+    }
+    Sleep(kBreakPollMilliseconds);
+  }
+  return false;
+}
+
 // The handler runs on a thread of its own, so a read that returned empty because of a break
 // may be seen before the flag is up: give the handler a moment.
 void awaitBreakFlag() {
@@ -261,11 +278,11 @@ BOOL WINAPI onConsoleControl(DWORD event) {
   return TRUE;
 }
 
-// Writes all bytes to standard output; with `stopAtBreak`, returns 0 early once the break came.
+// Writes all bytes to standard output; with `stopAtBreak`, a write that the break cancelled
+// ends it early with 0.
 int writeAllToOutput(const char* bytes, std::size_t count, bool stopAtBreak) {
   HANDLE output = standardOutput();
   while (count > 0) {
-    if (stopAtBreak && gBreakRequested != 0) return 0;
     DWORD written = 0;
     if (!WriteFile(output, bytes, chunkSize(count), &written, nullptr)) {
       DWORD error = GetLastError();
@@ -412,8 +429,8 @@ bool standardOutputIsTerminal() {
 }
 
 IoResult readStandardInput(char* buffer, std::size_t capacity) {
-  if (gBreakRequested != 0) return {0, 0};
   HANDLE input = standardInput();
+  if (!waitForInputOrBreak(input)) return {0, 0};
   DWORD count = 0;
   if (ReadFile(input, buffer, chunkSize(capacity), &count, nullptr)) {
     // An empty read from a console is its end of input, or a break on its way to the handler.

@@ -1,10 +1,13 @@
 // Runs the program as a child process with pipes for standard input and output (Windows).
-// The break reaches the child as Ctrl-Break: it starts in a process group of its own.
+// The break reaches the child as Ctrl-Break to its own process group; under wine, where the
+// console cannot carry it, as SIGINT to the child's unix process, which wine hands on as Ctrl-C.
 #define WIN32_LEAN_AND_MEAN
 #define NOMINMAX
 #include <windows.h>
 
 #include <chrono>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <thread>
 
@@ -75,6 +78,64 @@ bool drainOutput(HANDLE pipe, std::string& output) {
   return true;
 }
 
+// Runs a command line to its end; under wine it may name a unix program.
+bool runToEnd(std::wstring commandLine) {
+  STARTUPINFOW startup{};
+  startup.cb = sizeof startup;
+  PROCESS_INFORMATION helper{};
+  if (!CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+                      &startup, &helper)) {
+    return false;
+  }
+  WaitForSingleObject(helper.hProcess, 10000);
+  CloseHandle(helper.hProcess);
+  CloseHandle(helper.hThread);
+  return true;
+}
+
+using UnixName = char*(CDECL*)(LPCWSTR);
+
+// The unix path of a Windows path under wine; empty elsewhere.
+std::string unixPathOf(const std::wstring& path) {
+  auto toUnixName = reinterpret_cast<UnixName>(reinterpret_cast<void (*)()>(
+      GetProcAddress(GetModuleHandleW(L"kernel32.dll"), "wine_get_unix_file_name")));
+  if (toUnixName == nullptr) return {};
+  char* name = toUnixName(path.c_str());
+  if (name == nullptr) return {};
+  std::string unixPath(name);
+  HeapFree(GetProcessHeap(), 0, name);
+  return unixPath;
+}
+
+// Under wine: the child is the unix process whose folder is the run's folder and whose command
+// line names the program; a shell script sends it SIGINT by its id. (A script file, as wine
+// passes a command line to a unix program without the quoting rules of Windows.)
+bool sendBreakUnderWine(const ProcessRequest& request, DWORD child) {
+  std::string folder = unixPathOf(widen(request.workingFolder));
+  std::filesystem::path script =
+      std::filesystem::temp_directory_path() / ("superpose-break-" + std::to_string(child) + ".sh");
+  std::string scriptPath = unixPathOf(script.wstring());
+  if (folder.empty() || scriptPath.empty()) return false;
+  std::string program = std::filesystem::path(request.program).filename().string();
+  {
+    std::ofstream out(script, std::ios::binary);
+    out << "d=$(realpath '" << folder << "')\n"
+        << "for p in /proc/[0-9]*; do\n"
+        << "  if [ \"$(readlink \"$p/cwd\")\" = \"$d\" ] && grep -qF '" << program
+        << "' \"$p/cmdline\"; then kill -INT \"${p#/proc/}\"; fi\n"
+        << "done\n";
+  }
+  bool ran = runToEnd(L"/bin/sh " + widen(scriptPath));
+  std::error_code ignored;
+  std::filesystem::remove(script, ignored);
+  return ran;
+}
+
+void sendBreak(const ProcessRequest& request, DWORD child) {
+  if (GenerateConsoleCtrlEvent(CTRL_BREAK_EVENT, child)) return;
+  sendBreakUnderWine(request, child);
+}
+
 }  // namespace
 
 ProcessOutcome runProcess(const ProcessRequest& request) {
@@ -98,7 +159,7 @@ ProcessOutcome runProcess(const ProcessRequest& request) {
   while (drainOutput(output.readEnd, outcome.output)) {
     if (!breakSent && keepInputOpen &&
         static_cast<long>(outcome.output.size()) >= request.breakAfterOutputBytes) {
-      GenerateConsoleCtrlEvent(CTRL_BREAK_EVENT, child.dwProcessId);
+      sendBreak(request, child.dwProcessId);
       breakSent = true;
     }
     if (!outcome.timedOut && std::chrono::steady_clock::now() > deadline) {
