@@ -5,7 +5,6 @@
 #include <atomic>
 #include <chrono>
 #include <fstream>
-#include <regex>
 #include <sstream>
 
 namespace fs = std::filesystem;
@@ -60,8 +59,14 @@ ProcessOutcome runSuperpose(const ScratchFolder& folder, const std::string& inpu
 }
 
 std::string maskStopLocation(std::string output) {
-  static const std::regex location("(Runtime error [0-9]{3} at )[0-9A-F]{4}:[0-9A-F]{4}\\.");
-  return std::regex_replace(output, location, "$1....:.....");
+  const std::string prefix = "Runtime error ";
+  const std::size_t digitsAt = prefix.size() + std::string("NNN at ").size();
+  for (std::size_t at = output.find(prefix); at != std::string::npos;
+       at = output.find(prefix, at + 1)) {
+    if (at + digitsAt + 9 > output.size() || output[at + digitsAt + 4] != ':') continue;
+    output.replace(at + digitsAt, 9, "....:....");
+  }
+  return output;
 }
 
 std::string profileOf(const std::vector<std::string>& values) {
