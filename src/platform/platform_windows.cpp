@@ -193,18 +193,13 @@ std::optional<FileIdentity> identityOfHandle(HANDLE handle) {
   return FileIdentity{info.dwVolumeSerialNumber, index};
 }
 
-// Characters that the directory search would take as wildcards: no file name holds them.
-bool hasWildcard(std::string_view name) {
-  return name.find_first_of("*?<>\"") != std::string_view::npos;
-}
-
 bool sameIgnoringCase(const wchar_t* a, const wchar_t* b) {
   return CompareStringOrdinal(a, -1, b, -1, TRUE) == CSTR_EQUAL;
 }
 
 // The on-disk spelling of the regular file `base` in the searched folder: an exact match if
-// there is one, else the first in order of the names. The search also matches short (8.3)
-// names; those hits are skipped, as they are not the name asked for.
+// there is one, else the first in order of the names. Only names equal to `base` but for case
+// count: the search also takes wildcards and matches short (8.3) names.
 bool findSpelling(const WideName& pattern, const WideName& base, WideName& spelling) {
   WIN32_FIND_DATAW entry{};
   HANDLE search = FindFirstFileW(pattern.chars, &entry);
@@ -389,7 +384,7 @@ std::optional<PathText> findRegularFileIgnoringCase(std::string_view name) {
   std::string_view base = name.substr(folder);
   WideName pattern;
   WideName wideBase;
-  if (base.empty() || hasWildcard(base) || !toWide(name, pattern) || !toWide(base, wideBase)) {
+  if (base.empty() || !toWide(name, pattern) || !toWide(base, wideBase)) {
     return std::nullopt;
   }
   WideName spelling;
