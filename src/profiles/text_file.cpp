@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+#include "profiles/record_scan.h"
 #include "textio/number_format.h"
 #include "textio/number_read.h"
 #include "textio/run_error.h"
@@ -119,6 +120,11 @@ Real48 readRecordValue(TextFile& file) {
   if (file.mode != FileMode::reading) {
     recordFailure(failure::kNotOpenForInput);
     return Real48{};
+  }
+  ScannedRecord record;
+  if (scanPlainRecord(file.bufferedBegin(), file.bufferedEnd(), record)) {
+    file.takeUpTo(record.next);
+    return record.value;
   }
   Real48 value = readReal(file);
   if (pendingFailure() == 0) skipRestOfLine(file);

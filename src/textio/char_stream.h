@@ -17,6 +17,12 @@ class CharStream {
   // Takes the character that peek() returned; only valid after peek() returned one.
   void take() { ++next_; }
 
+  // The characters already buffered and not yet taken, for readers that scan a whole piece.
+  const char* bufferedBegin() const { return next_; }
+  const char* bufferedEnd() const { return end_; }
+  // Takes characters up to `position`, which lies within the buffered characters.
+  void takeUpTo(const char* position) { next_ = position; }
+
  protected:
   // Makes next_/end_ hold at least one character. Returns false at the end of the source or
   // after a failure, which the source records as the pending failure.

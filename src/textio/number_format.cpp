@@ -79,6 +79,31 @@ NumberText padded(std::string_view text, int width) {
   return result;
 }
 
+// Values below 2^33 at 0 or 1 decimals, the program's records and totals: scaled by ten they
+// stay exact in a double (a 40-bit significand times 10 needs 44 bits), and their rounded digits
+// never exceed 11 significant ones. False for anything else.
+bool formatSmall(Real48 x, int width, int decimals, NumberText& result) {
+  double magnitude = std::fabs(x.value);
+  if (decimals > 1 || !(magnitude < 0x1p33)) return false;
+  double scaled = decimals == 1 ? magnitude * 10.0 : magnitude;
+  auto digits = static_cast<std::uint64_t>(std::round(scaled));  // halves away from zero
+  char text[16];
+  char* first = text + sizeof text;
+  if (decimals == 1) {
+    *--first = static_cast<char>('0' + digits % 10);
+    *--first = '.';
+    digits /= 10;
+  }
+  do {
+    *--first = static_cast<char>('0' + digits % 10);
+    digits /= 10;
+  } while (digits != 0);
+  if (x.value < 0.0) *--first = '-';
+  result =
+      padded(std::string_view(first, static_cast<std::size_t>(text + sizeof text - first)), width);
+  return true;
+}
+
 }  // namespace
 
 NumberText formatInteger(std::int32_t n, int width) {
@@ -96,6 +121,8 @@ NumberText formatInteger(std::int32_t n, int width) {
 
 NumberText formatReal(Real48 x, int width, int decimals) {
   assert(decimals >= 0 && decimals <= kMaxDecimals);
+  NumberText small;
+  if (formatSmall(x, width, decimals, small)) return small;
   DecimalDigits exact;
   exactDigits(std::fabs(x.value), exact);
   DecimalDigits shown = exact;

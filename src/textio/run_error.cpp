@@ -1,25 +1,16 @@
 // The pending failure and the stops; the run driver performs the exit steps.
 #include "textio/run_error.h"
 
-namespace {
-// The one pending failure of the process, as the run's failure rule asks for.
-std::uint16_t gPendingFailure = 0;
-}  // namespace
-
-std::uint16_t pendingFailure() {
-  return gPendingFailure;
-}
+namespace run_error_detail {
+std::uint16_t pendingFailureCode = 0;
+}  // namespace run_error_detail
 
 void recordFailure(std::uint16_t code) {
-  if (gPendingFailure == 0) gPendingFailure = code;
+  if (run_error_detail::pendingFailureCode == 0) run_error_detail::pendingFailureCode = code;
 }
 
 void clearPendingFailure() {
-  gPendingFailure = 0;
-}
-
-void checkPendingFailure(StopSite site) {
-  if (gPendingFailure != 0) stopRun(gPendingFailure, site);
+  run_error_detail::pendingFailureCode = 0;
 }
 
 void stopRun(std::uint16_t code, StopSite site) {

@@ -57,17 +57,26 @@ struct RunStop {
   StopSite site{};
 };
 
+namespace run_error_detail {
+// The one pending failure of the process; read it through pendingFailure().
+extern std::uint16_t pendingFailureCode;
+}  // namespace run_error_detail
+
 // 0 when no failure is pending. The first failure is kept until the run ends.
-std::uint16_t pendingFailure();
+inline std::uint16_t pendingFailure() {
+  return run_error_detail::pendingFailureCode;
+}
 // Records a failure code unless one is pending already.
 void recordFailure(std::uint16_t code);
 // Forgets a pending failure: a new run (and each unit test) starts clean.
 void clearPendingFailure();
 
-// Stops the run at `site` when a failure is pending; otherwise does nothing.
-void checkPendingFailure(StopSite site);
 // Ends the run with the stop report for `code` at `site`. Does not return.
 [[noreturn]] void stopRun(std::uint16_t code, StopSite site);
+// Stops the run at `site` when a failure is pending; otherwise does nothing.
+inline void checkPendingFailure(StopSite site) {
+  if (pendingFailure() != 0) stopRun(pendingFailure(), site);
+}
 // Ends the run as the break signal does: exit status 255, no report. Does not return.
 [[noreturn]] void stopForBreak();
 

@@ -1,0 +1,114 @@
+// The quick scan of a plain record. Most records of a hot-water profile are a zero or a short
+// decimal; scanning them in one pass keeps the reader near the speed of reading the file.
+#include "profiles/record_scan.h"
+
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+
+namespace {
+
+constexpr char kCtrlZ = 26;
+constexpr int kMaxDigits = 15;  // below 2^53: the digits are exact in a double
+constexpr int kMaxTokenLength = 40;
+constexpr double kPowersOfTen[] = {1e0, 1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7, 1e8,
+                                   1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15, 1e16};
+
+bool isSeparator(char c) {
+  return static_cast<unsigned char>(c) <= ' ' && c != kCtrlZ;
+}
+
+// Past the separators in front of a record. Records are right-aligned, so most of them start
+// with a run of blanks: those are passed over four at a time.
+const char* pastSeparators(const char* p, const char* end) {
+  constexpr std::uint32_t kFourBlanks = 0x20202020;
+  std::uint32_t four = 0;
+  while (end - p >= 4 && (std::memcpy(&four, p, 4), four == kFourBlanks)) p += 4;
+  while (p < end && isSeparator(*p)) ++p;
+  return p;
+}
+
+// digits / 10^decimals, rounded once to the real type (the division's error is exact).
+Real48 decimalValue(std::uint64_t digits, int decimals, bool negative) {
+  double numerator = static_cast<double>(digits);
+  double power = kPowersOfTen[decimals];
+  double quotient = numerator / power;
+  double remainder = std::fma(-quotient, power, numerator);
+  Real48 value = roundToReal(quotient, remainder).value;
+  if (negative) value.value = -value.value;
+  return value;
+}
+
+// Past the rest of the line: up to and including CR LF, a lone CR or LF; in front of a Ctrl-Z.
+// Null when the line end is not within the buffer (a CR at its very end may have an LF next).
+const char* pastLineEnd(const char* p, const char* end) {
+  for (; p < end; ++p) {
+    char c = *p;
+    if (c == '\n') return p + 1;
+    if (c == kCtrlZ) return p;
+    if (c == '\r') {
+      if (p + 1 == end) return nullptr;
+      return p[1] == '\n' ? p + 2 : p + 1;
+    }
+  }
+  return nullptr;
+}
+
+// The zero records of the program's own profiles, "     0" and "    0.0" with CR LF: most
+// records of a hot-water profile, recognised by one comparison of eight characters.
+bool scanZeroRecord(const char* begin, const char* end, ScannedRecord& record) {
+  static constexpr char kZero6[] = "     0\r\n";
+  static constexpr char kZero7[] = "    0.0\r\n";
+  if (end - begin < 9) return false;
+  std::uint64_t first8 = 0;
+  std::memcpy(&first8, begin, 8);
+  std::uint64_t zero6 = 0;
+  std::uint64_t zero7 = 0;
+  std::memcpy(&zero6, kZero6, 8);
+  std::memcpy(&zero7, kZero7, 8);
+  if (first8 == zero6) {
+    record = {Real48{}, begin + 8};
+    return true;
+  }
+  if (first8 == zero7 && begin[8] == '\n') {
+    record = {Real48{}, begin + 9};
+    return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+bool scanPlainRecord(const char* begin, const char* end, ScannedRecord& record) {
+  if (scanZeroRecord(begin, end, record)) return true;
+  const char* p = pastSeparators(begin, end);
+  const char* token = p;
+  bool negative = p < end && *p == '-';
+  if (p < end && (*p == '-' || *p == '+')) ++p;
+  std::uint64_t digits = 0;
+  int significant = 0;
+  int decimals = -1;  // -1 until the point
+  bool anyDigit = false;
+  for (; p < end; ++p) {
+    char c = *p;
+    if (c >= '0' && c <= '9') {
+      anyDigit = true;
+      if (digits != 0 || c != '0') ++significant;
+      digits = digits * 10 + static_cast<std::uint64_t>(c - '0');
+      if (decimals >= 0) ++decimals;
+    } else if (c == '.' && decimals < 0) {
+      decimals = 0;
+    } else {
+      break;
+    }
+  }
+  if (!anyDigit || p == end || !(static_cast<unsigned char>(*p) <= ' ')) return false;
+  if (significant > kMaxDigits || p - token > kMaxTokenLength) return false;
+  if (decimals < 0) decimals = 0;
+  if (decimals > 16) return false;
+  const char* next = *p == kCtrlZ ? p : pastLineEnd(p, end);
+  if (next == nullptr) return false;
+  record.value = digits == 0 ? Real48{} : decimalValue(digits, decimals, negative);
+  record.next = next;
+  return true;
+}
