@@ -54,33 +54,9 @@ const char* pastLineEnd(const char* p, const char* end) {
   return nullptr;
 }
 
-// The zero records of the program's own profiles, "     0" and "    0.0" with CR LF: most
-// records of a hot-water profile, recognised by one comparison of eight characters.
-bool scanZeroRecord(const char* begin, const char* end, ScannedRecord& record) {
-  static constexpr char kZero6[] = "     0\r\n";
-  static constexpr char kZero7[] = "    0.0\r\n";
-  if (end - begin < 9) return false;
-  std::uint64_t first8 = 0;
-  std::memcpy(&first8, begin, 8);
-  std::uint64_t zero6 = 0;
-  std::uint64_t zero7 = 0;
-  std::memcpy(&zero6, kZero6, 8);
-  std::memcpy(&zero7, kZero7, 8);
-  if (first8 == zero6) {
-    record = {Real48{}, begin + 8};
-    return true;
-  }
-  if (first8 == zero7 && begin[8] == '\n') {
-    record = {Real48{}, begin + 9};
-    return true;
-  }
-  return false;
-}
-
 }  // namespace
 
 bool scanPlainRecord(const char* begin, const char* end, ScannedRecord& record) {
-  if (scanZeroRecord(begin, end, record)) return true;
   const char* p = pastSeparators(begin, end);
   const char* token = p;
   bool negative = p < end && *p == '-';

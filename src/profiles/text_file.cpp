@@ -115,7 +115,7 @@ void openForWriting(TextFile& file, std::string_view name) {
   file.mode = FileMode::writing;
 }
 
-Real48 readRecordValue(TextFile& file) {
+Real48 readRecordValueInGeneral(TextFile& file) {
   if (pendingFailure() != 0) return Real48{};
   if (file.mode != FileMode::reading) {
     recordFailure(failure::kNotOpenForInput);

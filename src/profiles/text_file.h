@@ -6,10 +6,12 @@
 #include <cstddef>
 
 #include "platform/file_system.h"
+#include "profiles/record_scan.h"
 #include "profiles/standard_name.h"
 #include "textio/bounded_text.h"
 #include "textio/char_stream.h"
 #include "textio/real48.h"
+#include "textio/run_error.h"
 
 inline constexpr std::size_t kFileBufferSize = 64 * 1024;
 
@@ -38,7 +40,16 @@ void openForWriting(TextFile& file, std::string_view name);
 
 // The value of the next record; the rest of its line is dropped. 0 at the end of the file.
 // A record that is not a number: failure 106. Not open for reading: failure 104.
-Real48 readRecordValue(TextFile& file);
+// The zero records that make up most of a profile are taken here, the rest in general.
+Real48 readRecordValueInGeneral(TextFile& file);
+inline Real48 readRecordValue(TextFile& file) {
+  ScannedRecord record;
+  if (pendingFailure() == 0 && scanZeroRecord(file.bufferedBegin(), file.bufferedEnd(), record)) {
+    file.takeUpTo(record.next);
+    return record.value;
+  }
+  return readRecordValueInGeneral(file);
+}
 // True when nothing is left or the next character is Ctrl-Z; consumes nothing.
 // Not open for reading: failure 104 (and true).
 bool atFileEnd(TextFile& file);
