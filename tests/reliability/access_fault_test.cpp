@@ -2,11 +2,13 @@
 // system (5, 3 or 4) and leaves the folder exactly as it found it. Runs as an unprivileged user,
 // since root may read and write whatever it likes.
 #include <gtest/gtest.h>
+#include <stdlib.h>
 #include <sys/stat.h>
 
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 
 #include "reliability/fault_support.h"
@@ -102,6 +104,26 @@ struct OpenFilesCase {
 
 class TooManyOpenFiles : public testing::TestWithParam<OpenFilesCase> {};
 
+// Sets an environment variable for the runs started while it lives, then restores it.
+class EnvironmentSetting {
+ public:
+  EnvironmentSetting(const char* name, const char* value) : name_(name) {
+    if (const char* old = std::getenv(name)) previous_ = old;
+    ::setenv(name, value, 1);
+  }
+  ~EnvironmentSetting() {
+    if (previous_) {
+      ::setenv(name_, previous_->c_str(), 1);
+    } else {
+      ::unsetenv(name_);
+    }
+  }
+
+ private:
+  const char* name_;
+  std::optional<std::string> previous_;
+};
+
 // Fourteen inputs of 100 l/day, each opened on its own, under a limit on open files.
 TEST_P(TooManyOpenFiles, StopsWith4AndLeavesNothingBehind) {
   const OpenFilesCase& testCase = GetParam();
@@ -111,6 +133,8 @@ TEST_P(TooManyOpenFiles, StopsWith4AndLeavesNothingBehind) {
   for (int i = 0; i < 14; ++i) answers += "100\n";
   ProcessRequest request = requestIn(folder, answers + "\nall\n\n");
   request.openFilesLimit = testCase.openFilesLimit;
+  // A sanitized build's leak check at exit needs descriptors of its own, which the limit takes.
+  EnvironmentSetting noLeakCheck("LSAN_OPTIONS", "detect_leaks=0");
   ProcessOutcome outcome = runProcess(request);
 
   EXPECT_EQ(outcome.exitStatus, 4);
