@@ -39,8 +39,12 @@ void exactDigits(double magnitude, DecimalDigits& digits) {
   if (magnitude == 0.0) return;
   int binaryExponent = 0;
   double fraction = std::frexp(magnitude, &binaryExponent);
-  BigInteger value(static_cast<std::uint64_t>(std::ldexp(fraction, 53)));
+  auto significand = static_cast<std::uint64_t>(std::ldexp(fraction, 53));
   binaryExponent -= 53;
+  // Without its trailing zero bits the significand has at most 40 bits, and the digits of
+  // the smallest real end at 10^-167.
+  for (; significand % 2 == 0; significand /= 2) ++binaryExponent;
+  BigInteger value(significand);
   int position = 0;
   if (binaryExponent >= 0) {
     value.shiftLeft(binaryExponent);
