@@ -63,7 +63,9 @@ TEST(RecordScan, RandomDecimalsMatchTheGeneralReader) {
     std::uint64_t digits = random() % 1000000000000000ULL >> (random() % 40);
     std::string text = std::to_string(digits);
     int decimals = static_cast<int>(random() % 10);
-    if (decimals < static_cast<int>(text.size())) text.insert(text.size() - decimals, ".");
+    std::size_t point = text.size() - static_cast<std::size_t>(decimals);
+    if (decimals < static_cast<int>(text.size()))
+      text = text.substr(0, point) + "." + text.substr(point);
     if (random() % 3 == 0) text = "-" + text;
     expectSameAsGeneralReader("  " + text + "\r\n1");
   }
