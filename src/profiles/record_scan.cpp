@@ -30,6 +30,12 @@ const char* pastSeparators(const char* p, const char* end) {
 
 // digits / 10^decimals, rounded once to the real type (the division's error is exact).
 Real48 decimalValue(std::uint64_t digits, int decimals, bool negative) {
+  constexpr std::uint64_t kExactIntegers = std::uint64_t{1} << 40;
+  if (decimals == 0 && digits < kExactIntegers) {
+    // A whole number of at most 40 bits is a value of the type as it stands.
+    double whole = static_cast<double>(digits);
+    return Real48{negative ? -whole : whole};
+  }
   double numerator = static_cast<double>(digits);
   double power = kPowersOfTen[decimals];
   double quotient = numerator / power;

@@ -9,7 +9,7 @@
 template <std::size_t Capacity>
 class BoundedText {
  public:
-  BoundedText() = default;
+  BoundedText() { chars_[0] = '\0'; }
   explicit BoundedText(std::string_view text) { assign(text); }
 
   // Replaces the content; a text longer than the capacity keeps its first characters.
@@ -23,27 +23,28 @@ class BoundedText {
     std::size_t count = text.size() < room ? text.size() : room;
     for (std::size_t i = 0; i < count; ++i) chars_[length_ + i] = text[i];
     length_ += count;
+    chars_[length_] = '\0';
   }
   void append(char c) {
     if (length_ < Capacity) chars_[length_++] = c;
+    chars_[length_] = '\0';
   }
-  void clear() { length_ = 0; }
+  void clear() {
+    length_ = 0;
+    chars_[0] = '\0';
+  }
 
   std::string_view view() const { return std::string_view(chars_.data(), length_); }
   std::size_t size() const { return length_; }
   bool empty() const { return length_ == 0; }
   static constexpr std::size_t capacity() { return Capacity; }
 
-  // The content followed by a NUL, for the file system; the name ends at an embedded NUL.
-  const char* c_str() {
-    terminated_[length_ < Capacity ? length_ : Capacity] = '\0';
-    for (std::size_t i = 0; i < length_; ++i) terminated_[i] = chars_[i];
-    return terminated_.data();
-  }
+  // The content followed by a NUL, for the file system; a name ends at an embedded NUL.
+  const char* c_str() const { return chars_.data(); }
 
  private:
-  std::array<char, Capacity> chars_{};
-  std::array<char, Capacity + 1> terminated_{};
+  // Always NUL-terminated behind the content; nothing behind that is ever read.
+  std::array<char, Capacity + 1> chars_;
   std::size_t length_ = 0;
 };
 
