@@ -7,40 +7,11 @@
 #include <string>
 #include <utility>
 
+#include "support/text_stream.h"
 #include "textio/number_parse.h"
 #include "textio/run_error.h"
 
 namespace {
-
-// A stream over a text, refilled `piece` characters at a time. At its end it records
-// `endFailure` when that is not 0, as a source that fails does.
-class TextStream : public CharStream {
- public:
-  TextStream(std::string text, std::size_t piece, std::uint16_t endFailure = 0)
-      : text_(std::move(text)), piece_(piece), endFailure_(endFailure) {}
-
-  // What has not been taken yet.
-  std::string rest() const { return std::string(next_, end_) + text_.substr(position_); }
-
- protected:
-  bool refill() override {
-    if (position_ >= text_.size()) {
-      if (endFailure_ != 0) recordFailure(endFailure_);
-      return false;
-    }
-    std::size_t count = std::min(piece_, text_.size() - position_);
-    next_ = text_.data() + position_;
-    end_ = next_ + count;
-    position_ += count;
-    return true;
-  }
-
- private:
-  std::string text_;
-  std::size_t piece_;
-  std::uint16_t endFailure_;
-  std::size_t position_ = 0;
-};
 
 class NumberRead : public ::testing::Test {
  protected:
