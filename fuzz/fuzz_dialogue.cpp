@@ -9,6 +9,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
@@ -53,11 +54,22 @@ std::string readFile(const fs::path& path) {
   return content.str();
 }
 
+const fs::path& workFolder();
+
+// Removes the folder of the runs and its input file when the fuzzer ends.
+void removeWorkFolder() {
+  std::error_code ignored;
+  fs::remove_all(workFolder(), ignored);
+  fs::remove(workFolder().string() + ".in", ignored);
+}
+
 // The folder of the runs, made once; every run starts from the profiles alone.
 const fs::path& workFolder() {
   static const fs::path folder = [] {
     char pattern[] = "/tmp/superpose-fuzz-XXXXXX";
-    return fs::path(::mkdtemp(pattern));
+    fs::path made(::mkdtemp(pattern));
+    std::atexit(removeWorkFolder);
+    return made;
   }();
   return folder;
 }
@@ -74,7 +86,7 @@ void resetFolder() {
 
 // Runs the program with the input as its standard input; its exit status, -1 on a timeout.
 int runProgram(std::string_view input) {
-  fs::path inputFile = workFolder().parent_path() / (workFolder().filename().string() + ".in");
+  fs::path inputFile = workFolder().string() + ".in";
   {
     std::ofstream out(inputFile, std::ios::binary | std::ios::trunc);
     out.write(input.data(), static_cast<std::streamsize>(input.size()));
@@ -90,10 +102,15 @@ int runProgram(std::string_view input) {
   }
   auto deadline = std::chrono::steady_clock::now() + kTimeLimit;
   int status = 0;
-  while (::waitpid(child, &status, WNOHANG) == 0) {
+  for (;;) {
+    // The fuzzer's own timer signal may interrupt the wait: that is no end of the child.
+    pid_t ended = ::waitpid(child, &status, WNOHANG);
+    if (ended == child) break;
+    require(ended == 0 || errno == EINTR, "waiting for the program failed");
     if (std::chrono::steady_clock::now() > deadline) {
       ::kill(child, SIGKILL);
-      ::waitpid(child, &status, 0);
+      while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
+      }
       return -1;
     }
     std::this_thread::sleep_for(std::chrono::microseconds(200));
