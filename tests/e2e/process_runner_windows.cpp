@@ -131,9 +131,17 @@ bool sendBreakUnderWine(const ProcessRequest& request, DWORD child) {
   return ran;
 }
 
+bool underWine() {
+  return GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "wine_get_version") != nullptr;
+}
+
+// Under wine the console event may be reported as sent and yet reach nobody.
 void sendBreak(const ProcessRequest& request, DWORD child) {
-  if (GenerateConsoleCtrlEvent(CTRL_BREAK_EVENT, child)) return;
-  sendBreakUnderWine(request, child);
+  if (underWine()) {
+    sendBreakUnderWine(request, child);
+  } else {
+    GenerateConsoleCtrlEvent(CTRL_BREAK_EVENT, child);
+  }
 }
 
 }  // namespace
