@@ -163,12 +163,15 @@ ProcessOutcome runProcess(const ProcessRequest& request) {
   std::thread feeder(feedInput, input.writeEnd, std::cref(request.input), keepInputOpen);
   auto deadline = std::chrono::steady_clock::now() +
                   std::chrono::milliseconds(static_cast<long>(request.timeLimitSeconds * 1000));
-  bool breakSent = false;
+  auto nextBreak = std::chrono::steady_clock::now();
   while (drainOutput(output.readEnd, outcome.output)) {
-    if (!breakSent && keepInputOpen &&
+    // A break that arrives while wine is still setting the child up can be lost: it is sent
+    // again until the child ends.
+    auto now = std::chrono::steady_clock::now();
+    if (keepInputOpen && now >= nextBreak &&
         static_cast<long>(outcome.output.size()) >= request.breakAfterOutputBytes) {
       sendBreak(request, child.dwProcessId);
-      breakSent = true;
+      nextBreak = now + std::chrono::seconds(2);
     }
     if (!outcome.timedOut && std::chrono::steady_clock::now() > deadline) {
       TerminateProcess(child.hProcess, 1);
