@@ -168,6 +168,15 @@ std::optional<double> referenceReal(const std::string& digits) {
   return truncated < 0 ? -magnitude : magnitude;
 }
 
+// The reference needs a C library whose conversion follows the rounding mode; some (the
+// Windows runtime among them) always round to nearest, and the sweeps are then skipped.
+bool referenceIsExact() {
+  std::fesetround(FE_TOWARDZERO);
+  double truncated = std::strtod("0.1", nullptr);
+  std::fesetround(FE_TONEAREST);
+  return truncated == 0x1.9999999999999p-4;
+}
+
 void expectConversion(const std::string& text, std::optional<double> expected) {
   ParsedReal parsed = parseReal(text);
   ASSERT_EQ(parsed.ok, expected.has_value()) << text;
@@ -193,6 +202,7 @@ std::string randomDecimal(std::mt19937_64& random) {
 }
 
 TEST(ParseRealSweep, RandomDecimalsAreCorrectlyRounded) {
+  if (!referenceIsExact()) GTEST_SKIP() << "this C library's strtod ignores the rounding mode";
   std::mt19937_64 random(7);
   for (int i = 0; i < 200000; ++i) {
     std::string text = randomDecimal(random);
@@ -261,6 +271,7 @@ TEST(ParseRealSweep, MidpointsRoundByTheirExactDigits) {
 // Short decimals (15 digits, a power of ten exact in a double) whose nearest double is a 40-bit
 // midpoint although the decimal is not: only the exact error of the division tells the side.
 TEST(ParseRealSweep, ShortDecimalsOnADoubleMidpointUseTheExactError) {
+  if (!referenceIsExact()) GTEST_SKIP() << "this C library's strtod ignores the rounding mode";
   std::mt19937_64 random(5);
   int found = 0;
   for (int i = 0; i < 400000; ++i) {
