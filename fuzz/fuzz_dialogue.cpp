@@ -63,15 +63,16 @@ void removeWorkFolder() {
   fs::remove(workFolder().string() + ".in", ignored);
 }
 
-// The folder of the runs, made once; every run starts from the profiles alone.
+// The folder of the runs, made once; every run starts from the profiles alone. Never freed:
+// the removal at exit comes after the destruction of static values.
 const fs::path& workFolder() {
-  static const fs::path folder = [] {
+  static const fs::path* folder = [] {
     char pattern[] = "/tmp/superpose-fuzz-XXXXXX";
-    fs::path made(::mkdtemp(pattern));
+    auto* made = new fs::path(::mkdtemp(pattern));
     std::atexit(removeWorkFolder);
     return made;
   }();
-  return folder;
+  return *folder;
 }
 
 void resetFolder() {
