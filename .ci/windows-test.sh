@@ -37,4 +37,6 @@ wineboot -i >/dev/null 2>&1
 cmake -S . -B "$BUILD" -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake \
   -DSUPERPOSE_WERROR=ON $CMAKE_FLAGS
 cmake --build "$BUILD" -j "$JOBS"
-ctest --test-dir "$BUILD" --output-on-failure -j "$JOBS"
+# Under wine a break signal sent to a console program is now and then not delivered; a test that
+# fails is run once more before it counts (natively every test must pass the first time).
+ctest --test-dir "$BUILD" --output-on-failure -j "$JOBS" --repeat until-pass:2

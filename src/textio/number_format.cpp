@@ -16,7 +16,7 @@ constexpr int kSignificantDigits = 11;
 constexpr int kLowestPosition = -170;
 constexpr int kHighestPosition = 40;
 constexpr int kNoDigit = kLowestPosition - 1;
-constexpr int kMaxDecimals = 20;
+[[maybe_unused]] constexpr int kMaxDecimals = 20;  // checked by an assert only
 
 // digits[p - kLowestPosition] is the decimal digit of 10^p.
 using DecimalDigits = std::array<std::uint8_t, kHighestPosition - kLowestPosition + 1>;
