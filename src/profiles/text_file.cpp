@@ -152,6 +152,15 @@ void writeRecordLine(TextFile& file, std::string_view text) {
     recordFailure(failure::kNotOpenForOutput);
     return;
   }
+  std::size_t lineLength = text.size() + 2;
+  if (file.buffer.size() - file.filled >= lineLength) {
+    // The common case: the whole line fits into the buffer as it is.
+    std::memcpy(file.buffer.data() + file.filled, text.data(), text.size());
+    file.buffer[file.filled + text.size()] = '\r';
+    file.buffer[file.filled + text.size() + 1] = '\n';
+    file.filled += lineLength;
+    return;
+  }
   appendBytes(file, text);
   if (pendingFailure() == 0) appendBytes(file, "\r\n");
 }

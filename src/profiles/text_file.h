@@ -42,14 +42,22 @@ void openForWriting(TextFile& file, std::string_view name);
 // A record that is not a number: failure 106. Not open for reading: failure 104.
 // The zero records that make up most of a profile are taken here, the rest in general.
 Real48 readRecordValueInGeneral(TextFile& file);
-inline Real48 readRecordValue(TextFile& file) {
+
+// Takes the next record when it is a zero record in the program's own form ("     0" or
+// "    0.0" and CR LF) and no failure is pending; false, with nothing taken, otherwise.
+inline bool takeZeroRecord(TextFile& file) {
   ScannedRecord record;
-  if (pendingFailure() == 0 && scanZeroRecord(file.bufferedBegin(), file.bufferedEnd(), record)) {
-    file.takeUpTo(record.next);
-    return record.value;
+  if (pendingFailure() != 0 || !scanZeroRecord(file.bufferedBegin(), file.bufferedEnd(), record)) {
+    return false;
   }
-  return readRecordValueInGeneral(file);
+  file.takeUpTo(record.next);
+  return true;
 }
+
+inline Real48 readRecordValue(TextFile& file) {
+  return takeZeroRecord(file) ? Real48{} : readRecordValueInGeneral(file);
+}
+
 // True when nothing is left or the next character is Ctrl-Z; consumes nothing.
 // Not open for reading: failure 104 (and true).
 bool atFileEnd(TextFile& file);

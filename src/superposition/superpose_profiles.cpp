@@ -19,7 +19,7 @@ Real48 checked(RealResult result, StopSite site) {
 }
 
 // Adds one value to the step's sum and, as value / 60, to the year's litres. An exact zero
-// changes neither sum, and most records of a hot-water profile are zero.
+// changes neither sum.
 void addValue(RunState& state, Real48 sixty) {
   if (state.recordValue.value == 0.0) return;
   Real48 litresPerMinute =
@@ -69,11 +69,14 @@ void superposeProfiles(RunState& state) {
     if (platform::breakRequested()) stopForBreak();
     state.stepSum = Real48{};
     for (int entry = 1; entry <= state.profileCount; ++entry) {
-      state.entryCount = static_cast<std::int16_t>(entry);
+      // An exact zero adds nothing to either sum, and most records of a profile are zero.
+      if (takeZeroRecord(state.profileFiles[entry])) continue;
       state.recordValue = readRecordValue(state.profileFiles[entry]);
       checkPendingFailure(StopSite::recordRead);
       addValue(state, sixty);
     }
+    // The running index ends on the last input, whose end decides the end of the pass.
+    if (state.profileCount > 0) state.entryCount = state.profileCount;
     writeRecord(state, output);
     ++state.recordCount;
     reportProgress(state);

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstddef>
+#include <cstring>
 #include <string_view>
 
 template <std::size_t Capacity>
@@ -21,7 +22,7 @@ class BoundedText {
   void append(std::string_view text) {
     std::size_t room = Capacity - length_;
     std::size_t count = text.size() < room ? text.size() : room;
-    for (std::size_t i = 0; i < count; ++i) chars_[length_ + i] = text[i];
+    if (count > 0) std::memcpy(chars_.data() + length_, text.data(), count);
     length_ += count;
     chars_[length_] = '\0';
   }
