@@ -9,15 +9,15 @@
 #include "textio/real48.h"
 
 struct ParsedInteger {
-  bool ok = false;           // false: no number at the start, or beyond 32 bits
-  std::int32_t value = 0;    // 0 when not ok
-  std::size_t used = 0;      // characters taken by the number
+  bool ok = false;         // false: no number at the start, or beyond 32 bits
+  std::int32_t value = 0;  // 0 when not ok
+  std::size_t used = 0;    // characters taken by the number
 };
 
 struct ParsedReal {
-  bool ok = false;         // false: no mantissa, a bad exponent, or beyond the real range
-  Real48 value;            // zero when not ok; correctly rounded otherwise
-  std::size_t used = 0;    // characters taken by the number
+  bool ok = false;       // false: no mantissa, a bad exponent, or beyond the real range
+  Real48 value;          // zero when not ok; correctly rounded otherwise
+  std::size_t used = 0;  // characters taken by the number
 };
 
 // Optional sign, then "$" and hex digits or decimal digits; decimal must fit a signed 32-bit
