@@ -14,7 +14,8 @@
 
 #include "platform/break_signal.h"
 #include "platform/console.h"
-#include "platform/scoped_folder.h"
+#include "platform/unprivileged.h"
+#include "support/scoped_folder.h"
 
 namespace {
 

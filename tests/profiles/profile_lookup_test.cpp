@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/scoped_folder.h"
+#include "support/scoped_folder.h"
 #include "textio/run_error.h"
 
 namespace {

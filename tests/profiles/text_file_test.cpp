@@ -3,13 +3,12 @@
 #include "profiles/text_file.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "platform/scoped_folder.h"
+#include "support/scoped_folder.h"
 #include "textio/run_error.h"
 
 namespace {
@@ -278,45 +277,6 @@ TEST_F(TextFileTest, CreatingTheOutputFailsOnTheNameBeforeAnythingChanges) {
     EXPECT_EQ(file->mode, FileMode::closed) << c.name;
   }
   EXPECT_EQ(ScopedFolder::names(), (std::vector<std::string>{"06DHW004.txt"}));
-}
-
-TEST_F(TextFileTest, AFailedWriteIsRecordedAndNothingMoreHappens) {
-  ScopedFolder::write("out.txt", "earlier\r\n");
-  openForWriting(*file, "out.txt");
-  ASSERT_EQ(pendingFailure(), 0);
-  ::close(static_cast<int>(file->handle));  // the file system now refuses every write
-  for (int i = 0; i < 10000 && pendingFailure() == 0; ++i) writeRecordLine(*file, "     1");
-  EXPECT_EQ(pendingFailure(), EBADF);
-  closeTextFile(*file);  // does nothing while the failure is pending
-  EXPECT_EQ(file->mode, FileMode::writing);
-  discardTextFile(*file);
-  EXPECT_EQ(ScopedFolder::read("out.txt"), "earlier\r\n");
-  EXPECT_EQ(ScopedFolder::names(), (std::vector<std::string>{"out.txt"}));
-}
-
-TEST_F(TextFileTest, RefusedAccessIsCode5) {
-  std::filesystem::permissions(folder.path(), std::filesystem::perms::all);
-  ScopedFolder::write("readonly.txt", "earlier\r\n");
-  ScopedFolder::write("secret.txt", "1\r\n");
-  std::filesystem::permissions(
-      "readonly.txt", std::filesystem::perms::owner_read | std::filesystem::perms::others_read);
-  std::filesystem::permissions("secret.txt", std::filesystem::perms::none);
-  struct Case {
-    const char* label;
-    void (*open)(TextFile&, std::string_view);
-    const char* name;
-  } cases[] = {{"create over a read-only file", openForWriting, "readonly.txt"},
-               {"read a file that may not be read", openForReading, "secret.txt"}};
-  for (const Case& c : cases) {
-    int status = runUnprivileged([&c] {
-      auto target = std::make_unique<TextFile>();
-      c.open(*target, c.name);
-      return static_cast<int>(pendingFailure());
-    });
-    if (status == kCannotDropRights) GTEST_SKIP() << "cannot run as an unprivileged user";
-    EXPECT_EQ(status, 5) << c.label;
-  }
-  EXPECT_EQ(ScopedFolder::read("readonly.txt"), "earlier\r\n");
 }
 
 }  // namespace

@@ -1,26 +1,24 @@
-// Test helpers: a temporary folder that is the current directory while it lives, and a way to
-// run a check as an unprivileged user (root ignores file permissions).
+// A temporary folder that is the current directory while it lives, removed with everything in
+// it afterwards (read-only files included).
 #pragma once
-
-#include <grp.h>
-#include <pwd.h>
-#include <stdlib.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
-#include <functional>
 #include <iterator>
+#include <random>
 #include <string>
 #include <vector>
 
 class ScopedFolder {
  public:
   ScopedFolder() {
-    char pattern[] = "/tmp/superpose-test-XXXXXX";
-    path_ = ::mkdtemp(pattern);
+    std::random_device entropy;
+    std::mt19937_64 random(entropy());
+    std::filesystem::path base = std::filesystem::temp_directory_path();
+    do {
+      path_ = (base / ("superpose-test-" + std::to_string(random() % 1000000000))).string();
+    } while (!std::filesystem::create_directory(path_));
     previous_ = std::filesystem::current_path();
     std::filesystem::current_path(path_);
   }
@@ -28,6 +26,10 @@ class ScopedFolder {
     std::error_code ignored;
     std::filesystem::current_path(previous_, ignored);
     std::filesystem::permissions(path_, std::filesystem::perms::all, ignored);
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(path_, ignored)) {
+      std::filesystem::permissions(entry.path(), std::filesystem::perms::owner_all,
+                                   std::filesystem::perm_options::add, ignored);
+    }
     std::filesystem::remove_all(path_, ignored);
   }
   ScopedFolder(const ScopedFolder&) = delete;
@@ -57,25 +59,3 @@ class ScopedFolder {
   std::string path_;
   std::filesystem::path previous_;
 };
-
-// Exit status of a child that could not give up root's rights.
-inline constexpr int kCannotDropRights = 250;
-
-// Runs `check` in a forked child as user and group "nobody" when the tests run as root (as
-// without root, in a child too), and returns the child's exit status: the check's result.
-inline int runUnprivileged(const std::function<int()>& check) {
-  pid_t child = ::fork();
-  if (child == 0) {
-    if (::geteuid() == 0) {
-      const passwd* nobody = ::getpwnam("nobody");
-      if (nobody == nullptr || ::setgroups(0, nullptr) != 0 || ::setgid(nobody->pw_gid) != 0 ||
-          ::setuid(nobody->pw_uid) != 0 || ::geteuid() == 0) {
-        ::_exit(kCannotDropRights);
-      }
-    }
-    ::_exit(check());
-  }
-  int status = 0;
-  ::waitpid(child, &status, 0);
-  return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-}
