@@ -26,9 +26,12 @@ class TextFileTest : public testing::Test {
     std::uint16_t failure = 0;
   };
   // Reads records as the pass does, until the end test is true or a failure is pending.
+  // Each call reads a file of its own: the one before is still open (inputs are never closed),
+  // and an open file cannot be rewritten everywhere.
   ReadOutcome readAll(const std::string& bytes) {
-    ScopedFolder::write("in.txt", bytes);
-    openForReading(*file, "in.txt");
+    std::string name = "in" + std::to_string(++filesRead) + ".txt";
+    ScopedFolder::write(name, bytes);
+    openForReading(*file, name);
     ReadOutcome outcome;
     while (pendingFailure() == 0 && !atFileEnd(*file) && outcome.values.size() < 100000) {
       Real48 value = readRecordValue(*file);
@@ -40,6 +43,7 @@ class TextFileTest : public testing::Test {
 
   ScopedFolder folder;
   std::unique_ptr<TextFile> file = std::make_unique<TextFile>();
+  int filesRead = 0;
 };
 
 struct ReadCase {
