@@ -71,7 +71,7 @@ void superposeProfiles(RunState& state) {
     for (int entry = 1; entry <= state.profileCount; ++entry) {
       // An exact zero adds nothing to either sum, and most records of a profile are zero.
       if (takeZeroRecord(state.profileFiles[entry])) continue;
-      state.recordValue = readRecordValue(state.profileFiles[entry]);
+      state.recordValue = readRecordValueInGeneral(state.profileFiles[entry]);
       checkPendingFailure(StopSite::recordRead);
       addValue(state, sixty);
     }
