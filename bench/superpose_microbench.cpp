@@ -10,10 +10,10 @@
 #include <vector>
 
 #include "example_set.h"
+#include "failure/run_error.h"
+#include "numbers/number_parse.h"
+#include "numbers/real48.h"
 #include "profiles/text_file.h"
-#include "textio/number_parse.h"
-#include "textio/real48.h"
-#include "textio/run_error.h"
 
 namespace {
 

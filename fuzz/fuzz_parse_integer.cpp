@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "textio/number_parse.h"
+#include "numbers/number_parse.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "textio/number_parse.h"
+#include "numbers/number_parse.h"
 
 namespace {
 

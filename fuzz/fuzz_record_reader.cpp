@@ -9,10 +9,10 @@
 #include <string_view>
 #include <vector>
 
-#include "textio/char_stream.h"
-#include "textio/number_parse.h"
-#include "textio/number_read.h"
-#include "textio/run_error.h"
+#include "failure/run_error.h"
+#include "numbers/char_stream.h"
+#include "numbers/number_parse.h"
+#include "numbers/number_read.h"
 
 namespace {
 

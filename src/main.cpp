@@ -1,6 +1,6 @@
 // Program entry: sets up the console and runs the program.
+#include "dialogue/run_program.h"
 #include "platform/console.h"
-#include "run/run_program.h"
 
 int main() {
   platform::setUpConsole();

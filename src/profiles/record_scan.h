@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "textio/real48.h"
+#include "numbers/real48.h"
 
 struct ScannedRecord {
   Real48 value;

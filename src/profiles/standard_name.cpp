@@ -3,7 +3,7 @@
 
 #include <cassert>
 
-#include "textio/number_format.h"
+#include "numbers/number_format.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "textio/bounded_text.h"
+#include "numbers/bounded_text.h"
 
 inline constexpr std::size_t kNameCapacity = 255;
 using FileNameText = BoundedText<kNameCapacity>;

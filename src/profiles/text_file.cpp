@@ -4,10 +4,10 @@
 
 #include <cstring>
 
+#include "failure/run_error.h"
+#include "numbers/number_format.h"
+#include "numbers/number_read.h"
 #include "profiles/record_scan.h"
-#include "textio/number_format.h"
-#include "textio/number_read.h"
-#include "textio/run_error.h"
 
 namespace {
 

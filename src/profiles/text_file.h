@@ -5,13 +5,13 @@
 #include <array>
 #include <cstddef>
 
+#include "failure/run_error.h"
+#include "numbers/bounded_text.h"
+#include "numbers/char_stream.h"
+#include "numbers/real48.h"
 #include "platform/file_system.h"
 #include "profiles/record_scan.h"
 #include "profiles/standard_name.h"
-#include "textio/bounded_text.h"
-#include "textio/char_stream.h"
-#include "textio/real48.h"
-#include "textio/run_error.h"
 
 inline constexpr std::size_t kFileBufferSize = 64 * 1024;
 

@@ -2,11 +2,11 @@
 // record, the running litres kept in the order the year's total depends on.
 #include "superposition/superpose_profiles.h"
 
+#include "dialogue/console_lines.h"
+#include "failure/run_error.h"
+#include "numbers/number_format.h"
 #include "platform/break_signal.h"
 #include "profiles/text_file.h"
-#include "run/console_lines.h"
-#include "textio/number_format.h"
-#include "textio/run_error.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // The pass that adds the inputs record by record into the output profile.
 #pragma once
 
-#include "run/run_state.h"
+#include "dialogue/run_state.h"
 
 void superposeProfiles(RunState& state);

@@ -4,8 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "failure/run_error.h"
 #include "support/scoped_folder.h"
-#include "textio/run_error.h"
 
 namespace {
 

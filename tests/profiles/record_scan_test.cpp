@@ -7,9 +7,9 @@
 #include <random>
 #include <string>
 
+#include "failure/run_error.h"
+#include "numbers/number_read.h"
 #include "support/text_stream.h"
-#include "textio/number_read.h"
-#include "textio/run_error.h"
 
 namespace {
 

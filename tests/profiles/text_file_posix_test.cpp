@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
+#include "failure/run_error.h"
 #include "platform/unprivileged.h"
 #include "profiles/text_file.h"
 #include "support/scoped_folder.h"
-#include "textio/run_error.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "failure/run_error.h"
 #include "support/scoped_folder.h"
-#include "textio/run_error.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 #include <string>
 #include <utility>
 
-#include "textio/char_stream.h"
-#include "textio/run_error.h"
+#include "failure/run_error.h"
+#include "numbers/char_stream.h"
 
 class TextStream : public CharStream {
  public:

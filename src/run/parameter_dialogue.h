@@ -1,6 +1,0 @@
-// The dialogue that fixes time scale, input profiles and the output name, and creates it.
-#pragma once
-
-#include "run/run_state.h"
-
-void runParameterDialogue(RunState& state);
