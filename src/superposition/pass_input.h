@@ -15,6 +15,8 @@ struct PassInput {
   std::int64_t recordCount = 0;
   std::int64_t recordsTaken = 0;
   std::int64_t firstRecord = 0;
+  // Set when the pass asked for a record after the input had ended: it is shorter than the last.
+  bool endedEarly = false;
 };
 
 // Records the pass takes from the file until the end test says it has ended: at least one, as
@@ -31,7 +33,10 @@ void rotatePassInput(PassInput& input, std::int64_t records);
 // input at its end does. Failures: pending.
 inline Real48 takePassValue(PassInput& input) {
   if (!input.rotated) return readRecordValue(input.file);
-  if (input.recordsTaken == input.recordCount) return Real48{};
+  if (input.recordsTaken == input.recordCount) {
+    input.endedEarly = true;
+    return Real48{};
+  }
   if (!input.wrapped && atFileEnd(input.file)) {
     seekTextFile(input.file, 0);
     input.wrapped = true;

@@ -22,6 +22,8 @@ class PassObserver {
   virtual void passEnded() {}
   // Input `index` (from 0) has records left when the last input has ended.
   virtual void longerInput(std::size_t index) { (void)index; }
+  // Input `index` ended before the last input did: its missing records counted as 0.
+  virtual void shorterInput(std::size_t index) { (void)index; }
 };
 
 // For analysis: every record of the pass, each input's value and their sum with its record text

@@ -68,6 +68,8 @@ void Superposition::runPass(PassObserver& observer, RecordObserver* recordObserv
         value = takePassValue(input);
       } else if (!takeZeroRecord(input.file)) {
         // An exact zero adds nothing to either sum, and most records of a profile are zero.
+        // Only here, off the common path, can an input be found to have ended already.
+        if (atFileEnd(input.file)) input.endedEarly = true;
         value = readRecordValueInGeneral(input.file);
       }
       if (pendingFailure() != 0) {
@@ -109,7 +111,19 @@ void Superposition::reportLongerInputs(PassObserver& observer) {
     bool atEnd = passInputEnded(*inputs_[entry]);
     checkPendingFailure(StopSite::lengthCheck);
     if (!atEnd) observer.longerInput(entry);
+    if (inputs_[entry]->endedEarly && entry + 1 < inputs_.size()) observer.shorterInput(entry);
   }
+}
+
+double Superposition::progressFraction() const {
+  if (inputs_.empty()) return 0.0;
+  const PassInput& last = *inputs_.back();
+  if (last.rotated) {
+    return static_cast<double>(last.recordsTaken) / static_cast<double>(last.recordCount);
+  }
+  std::optional<std::uint64_t> size = platform::sizeOfOpenFile(last.file.handle);
+  if (!size || *size == 0) return 0.0;
+  return static_cast<double>(readPosition(last.file)) / static_cast<double>(*size);
 }
 
 Real48 Superposition::yearLoadLitres() const {

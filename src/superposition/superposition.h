@@ -59,6 +59,8 @@ class Superposition {
   // A result beyond the real type stops the run with 205.
   Real48 yearLoadLitres() const;
   std::int32_t recordCount() const { return position_.record; }
+  // During the pass: how far the last input has been read, from 0 to 1, for a progress display.
+  double progressFraction() const;
   PassPosition position() const { return position_; }
 
  private:
