@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 struct ProcessOutcome {
   std::string output;     // everything written to standard output, byte for byte
@@ -29,6 +30,9 @@ struct ProcessRequest {
   std::string outputPath;
   // Standard output closed in the child: every write to it fails. Not captured either.
   bool closeStandardOutput = false;
+  // Settings "NAME=value" added to the child's environment, or replacing one of the same name
+  // (POSIX only, like the limits above).
+  std::vector<std::string> environment;
 };
 
 // Runs the program to its end. Standard error is not captured.

@@ -10,6 +10,9 @@
 
 #include <chrono>
 #include <cstring>
+#include <string>
+#include <string_view>
+#include <vector>
 
 #include "e2e/process_runner.h"
 
@@ -77,13 +80,30 @@ bool dropPrivileges(ChildIdentity identity) {
   return setgroups(0, nullptr) == 0 && setgid(identity.group) == 0 && setuid(identity.user) == 0;
 }
 
-[[noreturn]] void startChild(const ProcessRequest& request, ChildIdentity identity, Pipe input,
-                             Pipe output) {
+// The child's environment: the request's settings, then the test's own except those it sets.
+// Made before the fork, since the child may only make async-signal-safe calls.
+std::vector<std::string> environmentFor(const ProcessRequest& request) {
+  std::vector<std::string> settings = request.environment;
+  for (char** entry = environ; *entry != nullptr; ++entry) {
+    std::string_view setting(*entry);
+    std::string_view name = setting.substr(0, setting.find('='));
+    bool replaced = false;
+    for (const std::string& own : request.environment) {
+      replaced = replaced || std::string_view(own).substr(0, own.find('=')) == name;
+    }
+    if (!replaced) settings.emplace_back(setting);
+  }
+  return settings;
+}
+
+[[noreturn]] void startChild(const ProcessRequest& request, ChildIdentity identity,
+                             char* const* environment, Pipe input, Pipe output) {
   dup2(input.readEnd, STDIN_FILENO);
   if (!setUpChildOutput(request, output)) _exit(125);
   if (chdir(request.workingFolder.c_str()) != 0) _exit(126);
   if (!dropPrivileges(identity) || !setUpChildLimits(request)) _exit(125);
-  execl(request.program.c_str(), request.program.c_str(), static_cast<char*>(nullptr));
+  char* const arguments[] = {const_cast<char*>(request.program.c_str()), nullptr};
+  execve(request.program.c_str(), arguments, environment);
   _exit(127);
 }
 
@@ -188,10 +208,14 @@ class RunWatch {
 ProcessOutcome runProcess(const ProcessRequest& request) {
   signal(SIGPIPE, SIG_IGN);
   ChildIdentity identity = identityFor(request);
+  std::vector<std::string> settings = environmentFor(request);
+  std::vector<char*> environment;
+  for (std::string& setting : settings) environment.push_back(setting.data());
+  environment.push_back(nullptr);
   Pipe input = makePipe();
   Pipe output = makePipe();
   pid_t child = fork();
-  if (child == 0) startChild(request, identity, input, output);
+  if (child == 0) startChild(request, identity, environment.data(), input, output);
   close(input.readEnd);
   close(output.writeEnd);
   fcntl(input.writeEnd, F_SETFL, O_NONBLOCK);
