@@ -3,11 +3,17 @@ BUILD ?= build
 CMAKE_FLAGS ?=
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: all configure build run test sanitize-test bench fuzz format clean windows-test
+# Debian packages the build needs, installed by `make` when missing (header-only libraries).
+BUILD_PACKAGES = nlohmann-json3-dev
+
+.PHONY: all packages configure build run test sanitize-test bench fuzz format clean windows-test
 
 all: build
 
-configure:
+packages:
+	@.ci/install-packages.sh $(BUILD_PACKAGES)
+
+configure: packages
 	cmake -S . -B $(BUILD) $(CMAKE_FLAGS)
 
 build: configure
@@ -36,14 +42,14 @@ clean:
 	rm -rf build build-sanitize build-release
 
 # The Windows version, cross-built with mingw-w64; its test suite runs under wine.
-windows-test:
+windows-test: packages
 	BUILD=build-windows JOBS=$(JOBS) .ci/windows-test.sh
 
 # libFuzzer targets, each run for FUZZ_SECONDS (default 60); clang and its fuzzer runtime are
 # installed when missing. New corpus entries go to build-fuzz/corpus, the seeds stay in fuzz/.
 FUZZ_SECONDS ?= 60
 FUZZ_TARGETS = fuzz_parse_real fuzz_parse_integer fuzz_record_reader fuzz_dialogue
-fuzz:
+fuzz: packages
 	@if ! command -v clang++ >/dev/null || ! ls /usr/lib/llvm-*/lib/clang/*/lib/linux/libclang_rt.fuzzer-*.a >/dev/null 2>&1; then \
 	  apt-get update && DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends clang libclang-rt-14-dev; \
 	fi
