@@ -85,7 +85,8 @@ void drawChartFrame(SvgWriter& svg, const PlotArea& area, const ChartScale& x, c
     svg.text(tx, bottom + 18, text, {{"text-anchor", "middle"}});
   }
   svg.element("polyline",
-              {{"points", pointsText({{area.x, area.y}, {area.x, bottom}, {right, bottom}})},
+              {{"class", "axes"},
+               {"points", pointsText({{area.x, area.y}, {area.x, bottom}, {right, bottom}})},
                {"fill", "none"},
                {"stroke", kAxisColour}});
   svg.text(area.x + area.width / 2, bottom + 38, labels.xTitle,
