@@ -293,6 +293,36 @@ TEST(FiguresAccumulator, WindowSumsDoNotDrift) {
   EXPECT_NEAR(f.volumeLitres, std::accumulate(flows.begin(), flows.end(), 0.0L) / 60, 1e-9);
 }
 
+TEST(FiguresAccumulator, RunningRestsAreCountedAgain) {
+  // Large flows of both signs that are no tenths, every run of them adding up to 0 or less,
+  // then small flows that are no tenths either: a running long double sum would keep the
+  // rounding of the large ones, far beyond a double's last place of the small sums.
+  std::vector<double> flows;
+  for (int pair = 0; pair < 50000; ++pair) {
+    const double large = 1e9 / 3 + pair / 3.0;
+    flows.push_back(-large);
+    flows.push_back(large);
+  }
+  flows.push_back(-1e9);  // no run that reaches into the small flows sums above them
+  for (int k = 0; k < 5000; ++k) flows.push_back(0.05 / 3 * (1 + k % 11) + (k > 4000 ? 1e-3 : 0));
+  FiguresAccumulator accumulator("p", {1, {}});
+  for (double flow : flows) accumulator.add(flow);
+  const ProfileFigures f = accumulator.finish();
+  double best = 0.0;
+  std::size_t bestStart = 0;
+  for (std::size_t start = 100001; start + 60 <= flows.size(); ++start) {
+    long double sum = 0.0L;
+    for (std::size_t k = start; k < start + 60; ++k) sum += flows[k];
+    if (static_cast<double>(sum / 60) > best) {
+      best = static_cast<double>(sum / 60);
+      bestStart = start;
+    }
+  }
+  ASSERT_EQ(f.maxVolumes[1].minutes, 60);
+  EXPECT_NEAR(*f.maxVolumes[1].litres, best, 1e-15);
+  expectTime(f.maxVolumes[1].at, timeOf(static_cast<std::int64_t>(bestStart), 1), "60");
+}
+
 TEST(Simultaneity, PeakOfTheSumOverTheSumOfPeaks) {
   const Tenths a = {100, 0, 0, 50};
   const Tenths b = {0, 100, 0, 50};
