@@ -3,17 +3,22 @@ BUILD ?= build
 CMAKE_FLAGS ?=
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
-# Debian packages the build needs, installed by `make` when missing (header-only libraries).
-BUILD_PACKAGES = nlohmann-json3-dev
-
-.PHONY: all packages configure build run test sanitize-test bench fuzz format clean windows-test
+.PHONY: all deps configure build run test sanitize-test bench fuzz format clean windows-test
 
 all: build
 
-packages:
-	@.ci/install-packages.sh $(BUILD_PACKAGES)
+# Debian packages the build needs beyond a fresh machine's compilers and GoogleTest; installed
+# with apt-get when missing (as root, or through sudo).
+DEPS = libcli11-dev nlohmann-json3-dev
+deps:
+	@missing=""; for pkg in $(DEPS); do dpkg -s $$pkg >/dev/null 2>&1 || missing="$$missing $$pkg"; done; \
+	if [ -n "$$missing" ]; then \
+	  echo "Installing$$missing"; \
+	  sudo=""; [ "$$(id -u)" = 0 ] || sudo=sudo; \
+	  $$sudo apt-get update && DEBIAN_FRONTEND=noninteractive $$sudo apt-get install -y --no-install-recommends $$missing; \
+	fi
 
-configure: packages
+configure: deps
 	cmake -S . -B $(BUILD) $(CMAKE_FLAGS)
 
 build: configure
@@ -42,14 +47,14 @@ clean:
 	rm -rf build build-sanitize build-release
 
 # The Windows version, cross-built with mingw-w64; its test suite runs under wine.
-windows-test: packages
+windows-test:
 	BUILD=build-windows JOBS=$(JOBS) .ci/windows-test.sh
 
 # libFuzzer targets, each run for FUZZ_SECONDS (default 60); clang and its fuzzer runtime are
 # installed when missing. New corpus entries go to build-fuzz/corpus, the seeds stay in fuzz/.
 FUZZ_SECONDS ?= 60
 FUZZ_TARGETS = fuzz_parse_real fuzz_parse_integer fuzz_record_reader fuzz_dialogue
-fuzz: packages
+fuzz:
 	@if ! command -v clang++ >/dev/null || ! ls /usr/lib/llvm-*/lib/clang/*/lib/linux/libclang_rt.fuzzer-*.a >/dev/null 2>&1; then \
 	  apt-get update && DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends clang libclang-rt-14-dev; \
 	fi
