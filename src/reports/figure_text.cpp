@@ -57,7 +57,7 @@ std::string shortText(std::optional<double> x, int decimals) {
   return text;
 }
 
-std::string recordTimeText(const std::optional<RecordTime>& time) {
+std::string dayTimeText(const std::optional<RecordTime>& time) {
   if (!time) return "-";
   return std::to_string(time->day) + " " + clockText(time->minuteOfDay);
 }

@@ -15,4 +15,4 @@ std::string roundedText(std::optional<double> x, int decimals);
 std::string shortText(std::optional<double> x, int decimals);
 
 // "day hh:mm", e.g. "2 07:00"; "-" when missing.
-std::string recordTimeText(const std::optional<RecordTime>& time);
+std::string dayTimeText(const std::optional<RecordTime>& time);

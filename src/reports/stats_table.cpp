@@ -91,7 +91,7 @@ void addVolumeRows(TableBuilder& table, const std::set<int>& windows) {
   table.add("mean daily volume", "l/day",
             [](const auto& f) { return roundedText(f.meanDailyLitres, 0); });
   table.add("peak flow", "l/h", [](const auto& f) { return roundedText(f.peakFlow, 1); });
-  table.add("peak flow at", "day hh:mm", [](const auto& f) { return recordTimeText(f.peakAt); });
+  table.add("peak flow at", "day hh:mm", [](const auto& f) { return dayTimeText(f.peakAt); });
   for (int minutes : windows) {
     const std::string name = "largest volume in " + std::to_string(minutes) + " min";
     table.add(name, "l", [minutes](const auto& f) {
@@ -100,7 +100,7 @@ void addVolumeRows(TableBuilder& table, const std::set<int>& windows) {
     });
     table.add("  starting at", "day hh:mm", [minutes](const auto& f) {
       const WindowFigure* window = windowOf(f, minutes);
-      return recordTimeText(window ? window->at : std::nullopt);
+      return dayTimeText(window ? window->at : std::nullopt);
     });
   }
 }

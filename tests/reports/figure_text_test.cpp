@@ -47,10 +47,10 @@ TEST(ShortText, NoTrailingZeros) {
   EXPECT_EQ(shortText(std::nullopt, 2), "-");
 }
 
-TEST(RecordTimeText, DayAndClock) {
-  EXPECT_EQ(recordTimeText(RecordTime{2, 7 * 60 + 6}), "2 07:06");
-  EXPECT_EQ(recordTimeText(RecordTime{365, 1439}), "365 23:59");
-  EXPECT_EQ(recordTimeText(std::nullopt), "-");
+TEST(DayTimeText, DayAndClock) {
+  EXPECT_EQ(dayTimeText(RecordTime{2, 7 * 60 + 6}), "2 07:06");
+  EXPECT_EQ(dayTimeText(RecordTime{365, 1439}), "365 23:59");
+  EXPECT_EQ(dayTimeText(std::nullopt), "-");
 }
 
 }  // namespace
