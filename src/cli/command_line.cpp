@@ -8,6 +8,7 @@
 
 #include "cli/add_command.h"
 #include "cli/command_failure.h"
+#include "cli/stats_command.h"
 #include "failure/run_error.h"
 #include "platform/break_signal.h"
 #include "version.h"
@@ -54,6 +55,8 @@ int runCommandLine(int argc, char** argv) {
 
   AddOptions addOptions;
   CLI::App* add = addAddCommand(app, addOptions);
+  StatsOptions statsOptions;
+  CLI::App* stats = addStatsCommand(app, statsOptions);
 
   // A first word that is no command would otherwise be taken for an input.
   std::string first = argv[1];
@@ -79,6 +82,7 @@ int runCommandLine(int argc, char** argv) {
   int status = 0;
   try {
     if (add->parsed()) runAddCommand(addOptions);
+    if (stats->parsed()) runStatsCommand(statsOptions);
   } catch (const CommandFailure& failure) {
     status = reportFailure(failure, chosenCommandName(app));
   }
