@@ -64,16 +64,6 @@ std::uint64_t bitsFrom(const Limbs& limbs, int start) {
   return bits & ((std::uint64_t{1} << kDoubleBits) - 1);
 }
 
-// True when any bit below `end` is set.
-bool anyBitBelow(const Limbs& limbs, int end) {
-  auto index = static_cast<std::size_t>(end / 32);
-  for (std::size_t i = 0; i < index; ++i) {
-    if (limbs[i] != 0) return true;
-  }
-  std::uint32_t mask = (std::uint32_t{1} << (end % 32)) - 1;
-  return (limbAt(limbs, index) & mask) != 0;
-}
-
 }  // namespace
 
 void ExactSum::add(Real48 value, std::uint32_t minutes) {
@@ -107,12 +97,12 @@ RealResult ExactSum::quotient(std::uint32_t divisor) const {
   }
   int top = highestBit(magnitude);
   if (top < 0) return RealResult{};  // below the unit, far below the smallest real
-  // The leading 53 bits, cut off; the rest only says whether anything was cut. That decides a
-  // value on a rounding midpoint of the type, as the tail of an error-free operation would.
+  // The leading 53 bits, the rest cut off: the value lies at or beyond them in magnitude. Where
+  // they show a midpoint of the type, the value reaches or passes it and rounds away from zero,
+  // as a tie does; so what was cut never changes the result.
   int start = top < kDoubleBits ? 0 : top - (kDoubleBits - 1);
-  bool cut = remainder != 0 || anyBitBelow(magnitude, start);
   double leading =
       std::ldexp(static_cast<double>(bitsFrom(magnitude, start)), start + kUnitExponent);
   if (negative) leading = -leading;
-  return roundToReal(leading, cut ? leading * 0x1p-60 : 0.0);
+  return roundToReal(leading, 0.0);
 }
