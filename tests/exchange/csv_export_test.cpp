@@ -14,11 +14,7 @@
 namespace {
 
 ExportOptions csvOptions(std::int32_t step) {
-  ExportOptions options;
-  options.format = ExportFormat::csv;
-  options.step = step;
-  options.inputs = {"06DHW001.txt", "profiles/06DHW002.txt"};
-  return options;
+  return optionsFor(ExportFormat::csv, step, {"06DHW001.txt", "profiles/06DHW002.txt"});
 }
 
 const std::string kProducer =

@@ -15,11 +15,7 @@
 namespace {
 
 ExportOptions energyPlusOptions(std::int32_t step) {
-  ExportOptions options;
-  options.format = ExportFormat::energyplus;
-  options.step = step;
-  options.inputs = {"06DHW001.txt", "06DHW002.txt"};
-  return options;
+  return optionsFor(ExportFormat::energyplus, step, {"06DHW001.txt", "06DHW002.txt"});
 }
 
 TEST(EnergyPlusExport, OneHeaderLineThenFractionsOfThePeak) {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "exchange/profile_exporter.h"
@@ -11,6 +12,15 @@ struct ExportRun {
   std::string text;
   bool finished = false;  // what the exporter's finish said
 };
+
+inline ExportOptions optionsFor(ExportFormat format, std::int32_t step,
+                                std::vector<std::string> inputs) {
+  ExportOptions options;
+  options.format = format;
+  options.step = step;
+  options.inputs = std::move(inputs);
+  return options;
+}
 
 inline ProfileSurvey surveyOf(const std::vector<Real48>& flows) {
   ProfileSurvey survey;

@@ -13,11 +13,7 @@
 namespace {
 
 ExportOptions modelicaOptions() {
-  ExportOptions options;
-  options.format = ExportFormat::modelica;
-  options.step = 60;
-  options.inputs = {"60DHW004.txt"};
-  return options;
+  return optionsFor(ExportFormat::modelica, 60, {"60DHW004.txt"});
 }
 
 TEST(ModelicaExport, TableLineByLine) {
