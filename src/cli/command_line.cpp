@@ -8,6 +8,8 @@
 
 #include "cli/add_command.h"
 #include "cli/command_failure.h"
+#include "cli/export_command.h"
+#include "cli/resample_command.h"
 #include "failure/run_error.h"
 #include "platform/break_signal.h"
 #include "version.h"
@@ -54,6 +56,10 @@ int runCommandLine(int argc, char** argv) {
 
   AddOptions addOptions;
   CLI::App* add = addAddCommand(app, addOptions);
+  ResampleOptions resampleOptions;
+  CLI::App* resample = addResampleCommand(app, resampleOptions);
+  ExportCommandOptions exportOptions;
+  CLI::App* exportCommand = addExportCommand(app, exportOptions);
 
   // A first word that is no command would otherwise be taken for an input.
   std::string first = argv[1];
@@ -79,6 +85,8 @@ int runCommandLine(int argc, char** argv) {
   int status = 0;
   try {
     if (add->parsed()) runAddCommand(addOptions);
+    if (resample->parsed()) runResampleCommand(resampleOptions);
+    if (exportCommand->parsed()) runExportCommand(exportOptions);
   } catch (const CommandFailure& failure) {
     status = reportFailure(failure, chosenCommandName(app));
   }

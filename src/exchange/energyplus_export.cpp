@@ -10,12 +10,14 @@ constexpr double kLitresPerHourPerCubicMetrePerSecond = 3.6e6;
 
 }  // namespace
 
-std::string energyPlusProblem(const ExportOptions& options, const ProfileSurvey& survey) {
-  if (options.step < 1 || kMinutesPerHour % options.step != 0) {
-    return "an EnergyPlus schedule file needs a step that divides an hour (such as 1, 6 or 60 "
-           "minutes), not " +
-           std::to_string(options.step) + " minutes";
-  }
+std::string energyPlusStepProblem(std::int32_t step) {
+  if (step >= 1 && kMinutesPerHour % step == 0) return "";
+  return "an EnergyPlus schedule file needs a step that divides an hour (such as 1, 6 or 60 "
+         "minutes), not " +
+         std::to_string(step) + " minutes";
+}
+
+std::string energyPlusProfileProblem(const ProfileSurvey& survey) {
   if (survey.records == 0 || survey.peak.value <= 0.0) {
     return "the profile has no draw: there is no peak flow to give its schedule as fractions of";
   }

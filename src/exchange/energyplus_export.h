@@ -2,15 +2,19 @@
 // as a fraction of the profile's peak flow. The fields that read it are printed for the user.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
 #include "exchange/export_lines.h"
 #include "exchange/profile_exporter.h"
 
-// Empty when the profile can be a schedule file; otherwise why not: a step that does not divide
-// an hour, a profile without a draw (no peak to divide by), or a negative flow.
-std::string energyPlusProblem(const ExportOptions& options, const ProfileSurvey& survey);
+// Empty when records of `step` minutes can be a schedule's items, whose minutes divide an hour;
+// otherwise why not.
+std::string energyPlusStepProblem(std::int32_t step);
+// Empty when the profile can be a schedule of fractions of its peak; otherwise why not: a
+// profile without a draw (no peak to divide by) or with a negative flow.
+std::string energyPlusProfileProblem(const ProfileSurvey& survey);
 
 // The fields of Schedule:File and WaterUse:Equipment that read the file, one line each.
 std::vector<std::string> energyPlusFields(const ExportOptions& options,

@@ -9,20 +9,20 @@ bool needsSurvey(ExportFormat format) {
   return format != ExportFormat::csv;
 }
 
-std::string exportProblem(const ExportOptions& options, const ProfileSurvey& survey) {
-  switch (options.format) {
-    case ExportFormat::csv:
-      return "";
-    case ExportFormat::modelica:
-      if (!isModelicaName(options.tableName)) {
-        return "\"" + options.tableName +
-               "\" cannot name a Modelica table: a letter or _ first, then letters, digits or _";
-      }
-      if (survey.records == 0) return "the profile has no records: a Modelica table needs rows";
-      return "";
-    case ExportFormat::energyplus:
-      return energyPlusProblem(options, survey);
+std::string exportOptionsProblem(const ExportOptions& options) {
+  if (options.format == ExportFormat::modelica && !isModelicaName(options.tableName)) {
+    return "\"" + options.tableName +
+           "\" cannot name a Modelica table: a letter or _ first, then letters, digits or _";
   }
+  if (options.format == ExportFormat::energyplus) return energyPlusStepProblem(options.step);
+  return "";
+}
+
+std::string exportProfileProblem(const ExportOptions& options, const ProfileSurvey& survey) {
+  if (options.format == ExportFormat::modelica && survey.records == 0) {
+    return "the profile has no records: a Modelica table needs rows";
+  }
+  if (options.format == ExportFormat::energyplus) return energyPlusProfileProblem(survey);
   return "";
 }
 

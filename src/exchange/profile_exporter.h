@@ -23,11 +23,14 @@ class ProfileExporter {
 // True for the formats whose head needs the survey of the whole profile before its first row.
 bool needsSurvey(ExportFormat format);
 
-// Empty when the format can hold the profile; otherwise the reason, a sentence for the user.
-// For a format that needs no survey, an empty one will do.
-std::string exportProblem(const ExportOptions& options, const ProfileSurvey& survey);
+// Empty when the format can be written with these options: a Modelica table's name, an
+// EnergyPlus step. Otherwise the reason, a sentence for the user.
+std::string exportOptionsProblem(const ExportOptions& options);
+// Empty when the format can hold the profile seen in the survey; otherwise the reason. Always
+// empty for a format that needs no survey.
+std::string exportProfileProblem(const ExportOptions& options, const ProfileSurvey& survey);
 
-// Writes the file's head and gives the writer of its rows. Only for a profile that
-// exportProblem accepted.
+// Writes the file's head and gives the writer of its rows. Only for options and a profile that
+// were not refused above.
 std::unique_ptr<ProfileExporter> startExport(const ExportOptions& options,
                                              const ProfileSurvey& survey, TextSink& output);

@@ -184,6 +184,15 @@ void writeRecordLine(TextFile& file, std::string_view text) {
   if (pendingFailure() == 0) appendBytes(file, "\r\n");
 }
 
+void writeText(TextFile& file, std::string_view text) {
+  if (pendingFailure() != 0) return;
+  if (file.mode != FileMode::writing) {
+    recordFailure(failure::kNotOpenForOutput);
+    return;
+  }
+  appendBytes(file, text);
+}
+
 void closeTextFile(TextFile& file) {
   if (pendingFailure() != 0) return;
   switch (file.mode) {

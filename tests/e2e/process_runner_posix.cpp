@@ -10,6 +10,8 @@
 
 #include <chrono>
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "e2e/process_runner.h"
 
@@ -77,13 +79,31 @@ bool dropPrivileges(ChildIdentity identity) {
   return setgroups(0, nullptr) == 0 && setgid(identity.group) == 0 && setuid(identity.user) == 0;
 }
 
+// Standard error of the child: as the test's, or a given file. False when it failed.
+bool setUpChildError(const ProcessRequest& request) {
+  if (request.errorPath.empty()) return true;
+  int fd = open(request.errorPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
+  return fd >= 0 && dup2(fd, STDERR_FILENO) >= 0 && close(fd) == 0;
+}
+
+// The program's name and arguments, built before the fork: the child may not allocate.
+std::vector<char*> argumentVector(const ProcessRequest& request) {
+  std::vector<char*> argv;
+  argv.push_back(const_cast<char*>(request.program.c_str()));
+  for (const std::string& argument : request.arguments) {
+    argv.push_back(const_cast<char*>(argument.c_str()));
+  }
+  argv.push_back(nullptr);
+  return argv;
+}
+
 [[noreturn]] void startChild(const ProcessRequest& request, ChildIdentity identity, Pipe input,
-                             Pipe output) {
+                             Pipe output, char* const* argv) {
   dup2(input.readEnd, STDIN_FILENO);
-  if (!setUpChildOutput(request, output)) _exit(125);
+  if (!setUpChildOutput(request, output) || !setUpChildError(request)) _exit(125);
   if (chdir(request.workingFolder.c_str()) != 0) _exit(126);
   if (!dropPrivileges(identity) || !setUpChildLimits(request)) _exit(125);
-  execl(request.program.c_str(), request.program.c_str(), static_cast<char*>(nullptr));
+  execv(request.program.c_str(), argv);
   _exit(127);
 }
 
@@ -188,10 +208,11 @@ class RunWatch {
 ProcessOutcome runProcess(const ProcessRequest& request) {
   signal(SIGPIPE, SIG_IGN);
   ChildIdentity identity = identityFor(request);
+  std::vector<char*> argv = argumentVector(request);
   Pipe input = makePipe();
   Pipe output = makePipe();
   pid_t child = fork();
-  if (child == 0) startChild(request, identity, input, output);
+  if (child == 0) startChild(request, identity, input, output, argv.data());
   close(input.readEnd);
   close(output.writeEnd);
   fcntl(input.writeEnd, F_SETFL, O_NONBLOCK);

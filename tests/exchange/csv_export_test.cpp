@@ -84,7 +84,8 @@ TEST(CsvExport, NeedsNoSurvey) {
   EXPECT_FALSE(needsSurvey(ExportFormat::csv));
   ExportRun run = runExport(csvOptions(6), reals({1, 2}), ProfileSurvey{});
   EXPECT_EQ(linesOf(run.text, "\n").back(), "360,2");
-  EXPECT_EQ(exportProblem(csvOptions(6), ProfileSurvey{}), "");
+  EXPECT_EQ(exportOptionsProblem(csvOptions(6)), "");
+  EXPECT_EQ(exportProfileProblem(csvOptions(6), ProfileSurvey{}), "");
 }
 
 }  // namespace

@@ -107,7 +107,9 @@ TEST(EnergyPlusExport, RefusedProfiles) {
       {6, reals({4, -3, 5}), "negative flow (-3 l/h)"},
   };
   for (const auto& c : cases) {
-    std::string problem = exportProblem(energyPlusOptions(c.step), surveyOf(c.flows));
+    ExportOptions options = energyPlusOptions(c.step);
+    std::string problem = exportOptionsProblem(options);
+    if (problem.empty()) problem = exportProfileProblem(options, surveyOf(c.flows));
     if (c.problem == nullptr) {
       EXPECT_EQ(problem, "") << c.step;
     } else {

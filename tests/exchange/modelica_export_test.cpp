@@ -66,21 +66,20 @@ TEST(ModelicaExport, RowsOtherThanAnnouncedAreReported) {
 
 TEST(ModelicaExport, RefusesBadTableNamesAndEmptyProfiles) {
   EXPECT_TRUE(needsSurvey(ExportFormat::modelica));
-  ProfileSurvey oneRecord = surveyOf(reals({5}));
   for (const char* name : {"flow", "_x", "Tab1", "a_B_9"}) {
     ExportOptions options = modelicaOptions();
     options.tableName = name;
-    EXPECT_EQ(exportProblem(options, oneRecord), "") << name;
+    EXPECT_EQ(exportOptionsProblem(options), "") << name;
   }
   for (const char* name : {"", "1tab", "a-b", "flow rate", "tab(1)", "x.y", "\xc3\xa4"}) {
     ExportOptions options = modelicaOptions();
     options.tableName = name;
-    EXPECT_NE(exportProblem(options, oneRecord).find("cannot name a Modelica table"),
-              std::string::npos)
+    EXPECT_NE(exportOptionsProblem(options).find("cannot name a Modelica table"), std::string::npos)
         << name;
   }
-  EXPECT_NE(exportProblem(modelicaOptions(), ProfileSurvey{}).find("no records"),
+  EXPECT_NE(exportProfileProblem(modelicaOptions(), ProfileSurvey{}).find("no records"),
             std::string::npos);
+  EXPECT_EQ(exportProfileProblem(modelicaOptions(), surveyOf(reals({0}))), "");
 }
 
 }  // namespace
