@@ -1,5 +1,5 @@
-// The POSIX platform layer on real files: failure codes, safe replacement, case-ignoring search,
-// file identity, and the console's break and pipe handling (in forked children).
+// The POSIX platform layer on real files: failure codes of reading, case-ignoring search, file
+// identity, and the console's break and pipe handling (in forked children).
 #include "platform/file_system.h"
 
 #include <fcntl.h>
@@ -60,80 +60,6 @@ TEST(PlatformFiles, ReadsAFileInPiecesUntilItsEnd) {
   EXPECT_EQ(platform::closeFile(opened.handle), 0);
 }
 
-TEST(PlatformFiles, CreateChecksTheNameBeforeCreatingAnything) {
-  ScopedFolder folder;
-  ScopedFolder::write("file.txt", "old");
-  std::filesystem::create_directory("adir");
-  const OpenCase cases[] = {
-      {"missing folder", "nofolder/out.txt", 3},
-      {"file used as folder", "file.txt/out.txt", 3},
-      {"a directory of that name", "adir", 5},
-      {"a directory named with a slash", "adir/", 5},
-  };
-  for (const OpenCase& c : cases) {
-    PathText temporary;
-    platform::OpenResult result = platform::createTemporaryBeside(c.name, temporary);
-    EXPECT_EQ(result.failure, c.expected) << c.label;
-    EXPECT_EQ(result.handle, platform::kNoFile) << c.label;
-  }
-  EXPECT_EQ(ScopedFolder::names(), (std::vector<std::string>{"adir", "file.txt"}));
-  EXPECT_TRUE(ScopedFolder::names("adir").empty());
-}
-
-TEST(PlatformFiles, CommitPutsTheNewFileInPlaceOnlyAtTheEnd) {
-  ScopedFolder folder;
-  std::filesystem::create_directory("sub");
-  ScopedFolder::write("sub/out.txt", "old content");
-  PathText temporary;
-  platform::OpenResult created = platform::createTemporaryBeside("sub/out.txt", temporary);
-  ASSERT_EQ(created.failure, 0);
-  EXPECT_EQ(std::string(temporary.chars).rfind("sub/.out.txt.", 0), 0u) << temporary.chars;
-  ASSERT_EQ(platform::writeFile(created.handle, "new\r\n", 5), 0);
-  EXPECT_EQ(ScopedFolder::read("sub/out.txt"), "old content");
-  EXPECT_EQ(platform::commitTemporary(created.handle, temporary.chars, "sub/out.txt"), 0);
-  EXPECT_EQ(ScopedFolder::read("sub/out.txt"), "new\r\n");
-  EXPECT_EQ(ScopedFolder::names("sub"), (std::vector<std::string>{"out.txt"}));
-}
-
-TEST(PlatformFiles, TwoTemporaryFilesForOneNameDoNotCollide) {
-  ScopedFolder folder;
-  PathText first;
-  PathText second;
-  platform::OpenResult a = platform::createTemporaryBeside("out.txt", first);
-  platform::OpenResult b = platform::createTemporaryBeside("out.txt", second);
-  ASSERT_EQ(a.failure, 0);
-  ASSERT_EQ(b.failure, 0);
-  EXPECT_STRNE(first.chars, second.chars);
-  platform::discardTemporary(a.handle, first.chars);
-  platform::discardTemporary(b.handle, second.chars);
-  EXPECT_TRUE(ScopedFolder::names().empty());
-}
-
-TEST(PlatformFiles, DiscardLeavesTheEarlierFileWhole) {
-  ScopedFolder folder;
-  ScopedFolder::write("out.txt", "old");
-  PathText temporary;
-  platform::OpenResult created = platform::createTemporaryBeside("out.txt", temporary);
-  ASSERT_EQ(created.failure, 0);
-  ASSERT_EQ(platform::writeFile(created.handle, "new", 3), 0);
-  platform::discardTemporary(created.handle, temporary.chars);
-  EXPECT_EQ(ScopedFolder::read("out.txt"), "old");
-  EXPECT_EQ(ScopedFolder::names(), (std::vector<std::string>{"out.txt"}));
-}
-
-TEST(PlatformFiles, AFailedCommitRemovesTheTemporaryFile) {
-  ScopedFolder folder;
-  PathText temporary;
-  platform::OpenResult created = platform::createTemporaryBeside("out.txt", temporary);
-  ASSERT_EQ(created.failure, 0);
-  // A directory takes the name between the checks and the commit: a file cannot replace it.
-  std::filesystem::create_directory("out.txt");
-  std::filesystem::create_directory("out.txt/inside");
-  int failure = platform::commitTemporary(created.handle, temporary.chars, "out.txt");
-  EXPECT_NE(failure, 0);
-  EXPECT_EQ(ScopedFolder::names(), (std::vector<std::string>{"out.txt"}));
-}
-
 TEST(PlatformFiles, AFullDiskIsCode101) {
   int device = ::open("/dev/full", O_WRONLY);
   if (device < 0) GTEST_SKIP() << "no /dev/full on this system";
@@ -153,43 +79,14 @@ TEST(PlatformFiles, NoFreeFileHandleIsCode4) {
   EXPECT_EQ(status, 4);
 }
 
-TEST(PlatformFiles, RefusedAccessIsCode5) {
+TEST(PlatformFiles, RefusedReadingIsCode5) {
   ScopedFolder folder;
   std::filesystem::permissions(folder.path(), std::filesystem::perms::all);
-  ScopedFolder::write("readonly.txt", "old");
   ScopedFolder::write("secret.txt", "1");
-  std::filesystem::create_directory("locked");
-  std::filesystem::permissions(
-      "readonly.txt", std::filesystem::perms::owner_read | std::filesystem::perms::others_read);
   std::filesystem::permissions("secret.txt", std::filesystem::perms::none);
-  std::filesystem::permissions("locked", std::filesystem::perms::owner_all |
-                                             std::filesystem::perms::others_read |
-                                             std::filesystem::perms::others_exec);
-  struct Case {
-    const char* label;
-    std::function<int()> check;
-  };
-  const Case cases[] = {
-      {"create over a read-only file",
-       [] {
-         PathText temporary;
-         return platform::createTemporaryBeside("readonly.txt", temporary).failure;
-       }},
-      {"create in a folder that takes no files",
-       [] {
-         PathText temporary;
-         return platform::createTemporaryBeside("locked/out.txt", temporary).failure;
-       }},
-      {"read a file that may not be read",
-       [] { return platform::openFileForReading("secret.txt").failure; }},
-  };
-  for (const Case& c : cases) {
-    int status = runUnprivileged(c.check);
-    if (status == kCannotDropRights) GTEST_SKIP() << "cannot run as an unprivileged user";
-    EXPECT_EQ(status, 5) << c.label;
-  }
-  EXPECT_EQ(ScopedFolder::read("readonly.txt"), "old");
-  EXPECT_TRUE(ScopedFolder::names("locked").empty());
+  int status = runUnprivileged([] { return platform::openFileForReading("secret.txt").failure; });
+  if (status == kCannotDropRights) GTEST_SKIP() << "cannot run as an unprivileged user";
+  EXPECT_EQ(status, 5);
 }
 
 struct SearchCase {
@@ -259,15 +156,6 @@ TEST(PlatformIdentity, TellsOneFileFromAnother) {
   platform::closeFile(opened.handle);
 }
 
-// Runs `body` in a forked child and returns its exit status, or 128 + the signal that ended it.
-int inChild(const std::function<int()>& body) {
-  pid_t child = ::fork();
-  if (child == 0) ::_exit(body());
-  int status = 0;
-  ::waitpid(child, &status, 0);
-  return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-}
-
 TEST(PlatformBreak, TheSignalOnlyRaisesTheFlagUntilHandlingIsRemoved) {
   EXPECT_EQ(inChild([] {
               platform::installBreakHandling();
@@ -331,7 +219,7 @@ TEST(PlatformConsole, ReadsWhatStandardInputHolds) {
             0);
 }
 
-TEST(PlatformConsole, AClosedPipeGivesAnErrorCodeNotTheEndOfTheProcess) {
+TEST(PlatformConsole, AClosedPipeGivesTheWriteFailureNotTheEndOfTheProcess) {
   EXPECT_EQ(inChild([] {
               int output[2];
               if (::pipe(output) != 0) return 1;
@@ -340,7 +228,7 @@ TEST(PlatformConsole, AClosedPipeGivesAnErrorCodeNotTheEndOfTheProcess) {
               platform::installBreakHandling();
               return platform::writeStandardOutput("text\r\n", 6);
             }),
-            EPIPE);
+            101);
 }
 
 }  // namespace
