@@ -38,8 +38,8 @@ inline constexpr int kInterruptedByBreak = 255;
 
 // Reads up to `capacity` bytes; count 0 at the end. A break during the wait: kInterruptedByBreak.
 IoResult readFile(FileHandle file, char* buffer, std::size_t capacity);
-// Writes all bytes; fewer taken (a full disk) gives 101; a break during the wait gives
-// kInterruptedByBreak.
+// Writes all bytes; fewer taken (a full disk) gives 101; the break signal, before or during a
+// write, gives kInterruptedByBreak.
 int writeFile(FileHandle file, const char* bytes, std::size_t count);
 int closeFile(FileHandle file);
 

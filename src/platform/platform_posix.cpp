@@ -171,6 +171,9 @@ IoResult readFile(FileHandle file, char* buffer, std::size_t capacity) {
 
 int writeFile(FileHandle file, const char* bytes, std::size_t count) {
   while (count > 0) {
+    // A signal that comes during a write that has taken part of the bytes ends it early with
+    // that count: the break is then noticed here, before the next write waits again.
+    if (gBreakRequested != 0) return kInterruptedByBreak;
     ssize_t written = ::write(static_cast<int>(file), bytes, count);
     if (written < 0 && posix::retryAfter(errno)) continue;
     if (written < 0) return failureOf(errno, Direction::writing);

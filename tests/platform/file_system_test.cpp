@@ -10,6 +10,8 @@
 
 #include <cerrno>
 #include <chrono>
+#include <csignal>
+#include <cstring>
 #include <thread>
 
 #include "platform/break_signal.h"
@@ -202,6 +204,64 @@ TEST(PlatformBreak, AWaitingConsoleReadReturnsAtTheBreak) {
   for (int fd : {input[0], input[1], ready[0], ready[1]}) ::close(fd);
 }
 
+// A file read or write that waits (a pipe) when the break comes gives the break's own code.
+TEST(PlatformBreak, AWaitingFileReadOrWriteEndsWithTheBreaksCode) {
+  for (bool writing : {false, true}) {
+    int ready[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    pid_t child = ::fork();
+    if (child == 0) {
+      int data[2];
+      if (::pipe(data) != 0) ::_exit(1);
+      platform::installBreakHandling();
+      ::write(ready[1], "r", 1);
+      int failure;
+      if (writing) {  // nobody reads: the pipe fills and the write waits
+        static char block[1 << 20];
+        failure = platform::writeFile(data[1], block, sizeof block);
+      } else {  // nothing comes: the read waits
+        char buffer[16];
+        failure = platform::readFile(data[0], buffer, sizeof buffer).failure;
+      }
+      ::_exit(failure == platform::kInterruptedByBreak && platform::breakRequested() ? 42 : 1);
+    }
+    char signal;
+    ASSERT_EQ(::read(ready[0], &signal, 1), 1);
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    ::kill(child, SIGINT);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 42) << (writing ? "write" : "read");
+    ::close(ready[0]);
+    ::close(ready[1]);
+  }
+}
+
+// Signals the parent ignored stay ignored (nohup), also after the handling is removed; a write
+// beyond the file-size limit fails as a full disk instead of ending the process.
+TEST(PlatformBreak, IgnoredSignalsStayIgnoredAndTheFileSizeLimitIsAFullDisk) {
+  EXPECT_EQ(inChild([] {
+              std::signal(SIGHUP, SIG_IGN);
+              platform::installBreakHandling();
+              ::raise(SIGHUP);
+              if (platform::breakRequested()) return 1;
+              rlimit limit{4, 4};
+              if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) return 2;
+              ScopedFolder folder;
+              platform::OutputFile output;
+              if (platform::createOutput("out.txt", output) != 0) return 3;
+              int failure = platform::writeFile(output.handle, "123456", 6);
+              platform::discardOutput(output);
+              if (failure != 101) return 4;
+              ::raise(SIGTERM);
+              if (!platform::breakRequested()) return 5;
+              platform::removeBreakHandling();
+              ::raise(SIGHUP);
+              return 42;
+            }),
+            42);
+}
+
 TEST(PlatformConsole, ReadsWhatStandardInputHolds) {
   EXPECT_EQ(inChild([] {
               int input[2];
@@ -217,6 +277,32 @@ TEST(PlatformConsole, ReadsWhatStandardInputHolds) {
               return ok ? 0 : 2;
             }),
             0);
+}
+
+// A full pipe in non-blocking mode is waited for until it takes more; nothing is lost.
+TEST(PlatformConsole, ANonBlockingOutputThatIsFullIsWaitedFor) {
+  int output[2];
+  ASSERT_EQ(::pipe(output), 0);
+  pid_t child = ::fork();
+  if (child == 0) {
+    ::close(output[0]);
+    ::dup2(output[1], 1);
+    ::fcntl(1, F_SETFL, O_NONBLOCK);
+    platform::installBreakHandling();
+    static char text[1 << 18];
+    std::memset(text, 'x', sizeof text);
+    ::_exit(platform::writeStandardOutput(text, sizeof text));
+  }
+  ::close(output[1]);
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));  // the pipe is full by now
+  std::size_t received = 0;
+  char buffer[65536];
+  for (ssize_t n; (n = ::read(output[0], buffer, sizeof buffer)) > 0;) received += n;
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  EXPECT_EQ(received, std::size_t{1} << 18);
+  ::close(output[0]);
 }
 
 TEST(PlatformConsole, AClosedPipeGivesTheWriteFailureNotTheEndOfTheProcess) {

@@ -1,0 +1,309 @@
+// Where the new profile goes, on whole runs: the file it replaces keeps its permissions and owner,
+// links stay links, FIFOs and devices are written straight, names the file system takes work,
+// and whatever the final replacement would refuse is refused at the create step. Each run shows
+// the console of a plain run, or stops before the pass; nothing temporary is ever left.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <fstream>
+#include <functional>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "reliability/fault_support.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace transcript;
+
+constexpr const char* kEarlier = "earlier result\r\n";
+const std::string kOutput = profileOf({"    15", "    27"});
+const std::string kLongName = std::string(251, 'n');  // with ".txt" the longest name there is
+
+std::string consoleUpToCreate() {
+  return opening() + timeScaleQuestion() + volumeQuestion() + volumeQuestion() + volumeQuestion();
+}
+
+// The console of the same answers in a folder with nothing but the two inputs.
+std::string plainRunConsole(const std::string& answers) {
+  ScratchFolder plain;
+  plain.write("06DHW001.txt", profileOf({"5", "7"}));
+  plain.write("06DHW002.txt", profileOf({"10", "20"}));
+  return runProcess(requestIn(plain, answers)).output;
+}
+
+struct stat statOf(const fs::path& path) {
+  struct stat info {};
+  ::lstat(path.c_str(), &info);
+  return info;
+}
+
+// Reads a FIFO until its writer closes it, for at most 30 seconds.
+class FifoReader {
+ public:
+  explicit FifoReader(const fs::path& fifo) {
+    fd_ = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+    thread_ = std::thread([this] { readAll(); });
+  }
+  ~FifoReader() { finish(); }
+  FifoReader(const FifoReader&) = delete;
+  FifoReader& operator=(const FifoReader&) = delete;
+
+  const std::string& finish() {
+    if (thread_.joinable()) thread_.join();
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = -1;
+    return received_;
+  }
+
+ private:
+  void readAll() {
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    char buffer[65536];
+    while (fd_ >= 0 && std::chrono::steady_clock::now() < deadline) {
+      ssize_t n = ::read(fd_, buffer, sizeof buffer);
+      if (n > 0) received_.append(buffer, static_cast<std::size_t>(n));
+      if (n == 0 && !received_.empty()) return;  // the writer has closed it
+      if (n <= 0) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+  }
+
+  int fd_ = -1;
+  std::thread thread_;
+  std::string received_;
+};
+
+struct TargetCase {
+  std::string name;
+  // Sets the folder up; a text to skip the case with where the system cannot.
+  std::function<std::string(const ScratchFolder&)> setUp;
+  std::string answers;
+  int expectedStatus;
+  std::string expectedConsole;  // empty: that of a plain run
+  // Checks the folder afterwards (besides the inputs and that nothing hidden is left).
+  std::function<void(const ScratchFolder&)> check;
+  bool unprivileged = false;
+  bool withFifoReader = false;  // reads 06DHW003.txt, a FIFO, while the run goes on
+};
+
+class OutputTarget : public testing::TestWithParam<TargetCase> {};
+
+TEST_P(OutputTarget, RunsAsAPlainRunOrStopsAtTheCreate) {
+  const TargetCase& testCase = GetParam();
+  ScratchFolder folder;
+  openToEveryone(folder.path());
+  folder.write("06DHW001.txt", profileOf({"5", "7"}));
+  folder.write("06DHW002.txt", profileOf({"10", "20"}));
+  fs::create_directory(folder.path() / "sub");
+  if (std::string skip = testCase.setUp(folder); !skip.empty()) GTEST_SKIP() << skip;
+
+  ProcessRequest request = requestIn(folder, testCase.answers);
+  request.timeLimitSeconds = 30;
+  if (testCase.unprivileged) {
+    request.program = programForEveryone();
+    request.unprivileged = true;
+  }
+  std::string received;
+  {
+    std::optional<FifoReader> reader;
+    if (testCase.withFifoReader) reader.emplace(folder.path() / "06DHW003.txt");
+    ProcessOutcome outcome = runProcess(request);
+    if (reader) received = reader->finish();
+    EXPECT_FALSE(outcome.timedOut);
+    EXPECT_EQ(outcome.exitStatus, testCase.expectedStatus);
+    std::string expected = testCase.expectedConsole.empty() ? plainRunConsole(testCase.answers)
+                                                            : testCase.expectedConsole;
+    EXPECT_EQ(maskStopLocation(outcome.output), expected);
+  }
+  if (testCase.withFifoReader) {
+    EXPECT_EQ(received, kOutput);
+  }
+  testCase.check(folder);
+  EXPECT_TRUE(hiddenNames(folder.path()).empty());
+  EXPECT_TRUE(hiddenNames(folder.path() / "sub").empty());
+  EXPECT_EQ(folder.read("06DHW001.txt"), profileOf({"5", "7"}));
+}
+
+std::string writeEarlier(const ScratchFolder& folder, const std::string& name, mode_t mode) {
+  folder.write(name, kEarlier);
+  ::chmod((folder.path() / name).c_str(), mode);
+  return "";
+}
+
+// Sets or clears the append-only attribute; false where the file system has none.
+bool setAppendOnly(const fs::path& name, bool on) {
+  int fd = ::open(name.c_str(), O_RDONLY | O_NONBLOCK);
+  if (fd < 0) return false;
+  int flags = 0;
+  bool done = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+  flags = on ? flags | FS_APPEND_FL : flags & ~FS_APPEND_FL;
+  done = done && ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+  ::close(fd);
+  return done;
+}
+
+std::string makeDevice(const ScratchFolder& folder, const std::string& name, unsigned minor) {
+  if (::mknod((folder.path() / name).c_str(), S_IFCHR | 0666, makedev(1, minor)) != 0) {
+    return "cannot make a device node here";
+  }
+  return "";
+}
+
+const std::string kStandard = "6\n100\n200\n\n\n";
+
+std::vector<TargetCase> targetCases() {
+  return {
+      {"PrivateFileStaysPrivate",
+       [](const ScratchFolder& f) { return writeEarlier(f, "06DHW003.txt", 0600); }, kStandard, 0,
+       "",
+       [](const ScratchFolder& f) {
+         EXPECT_EQ(f.read("06DHW003.txt"), kOutput);
+         EXPECT_EQ(statOf(f.path() / "06DHW003.txt").st_mode & 07777, 0600u);
+       }},
+      {"OwnerAndGroupAreKept",
+       [](const ScratchFolder& f) {
+         if (::geteuid() != 0) return std::string("only root may give a file another owner");
+         writeEarlier(f, "06DHW003.txt", 0640);
+         ::chown((f.path() / "06DHW003.txt").c_str(), 65534, 65534);
+         return std::string();
+       },
+       kStandard, 0, "",
+       [](const ScratchFolder& f) {
+         struct stat info = statOf(f.path() / "06DHW003.txt");
+         EXPECT_EQ(info.st_uid, 65534u);
+         EXPECT_EQ(info.st_gid, 65534u);
+         EXPECT_EQ(info.st_mode & 07777, 0640u);
+         EXPECT_EQ(f.read("06DHW003.txt"), kOutput);
+       }},
+      {"LinkStaysALinkAndItsTargetIsReplaced",
+       [](const ScratchFolder& f) {
+         writeEarlier(f, "sub/real.txt", 0640);
+         fs::create_symlink("sub/real.txt", f.path() / "06DHW003.txt");
+         return std::string();
+       },
+       kStandard, 0, "",
+       [](const ScratchFolder& f) {
+         EXPECT_TRUE(fs::is_symlink(f.path() / "06DHW003.txt"));
+         EXPECT_EQ(f.read("sub/real.txt"), kOutput);
+         EXPECT_EQ(statOf(f.path() / "sub/real.txt").st_mode & 07777, 0640u);
+       }},
+      {"FileWithAnotherHardLinkIsRefused",
+       [](const ScratchFolder& f) {
+         writeEarlier(f, "06DHW003.txt", 0644);
+         fs::create_hard_link(f.path() / "06DHW003.txt", f.path() / "sub/other.txt");
+         return std::string();
+       },
+       kStandard, 5, consoleUpToCreate() + stopReport(5),
+       [](const ScratchFolder& f) {
+         EXPECT_EQ(f.read("06DHW003.txt"), kEarlier);
+         EXPECT_EQ(fs::hard_link_count(f.path() / "sub/other.txt"), 2u);
+       }},
+      {"FifoGetsTheLinesStraight",
+       [](const ScratchFolder& f) {
+         ::mkfifo((f.path() / "06DHW003.txt").c_str(), 0644);
+         return std::string();
+       },
+       kStandard, 0, "",
+       [](const ScratchFolder& f) {
+         EXPECT_TRUE(S_ISFIFO(statOf(f.path() / "06DHW003.txt").st_mode));
+       },
+       false, true},
+      {"NullDeviceIsADryRun",
+       [](const ScratchFolder& f) { return makeDevice(f, "06DHW003.txt", 3); }, kStandard, 0, "",
+       [](const ScratchFolder& f) {
+         EXPECT_TRUE(S_ISCHR(statOf(f.path() / "06DHW003.txt").st_mode));
+       }},
+      {"DeviceThatTakesNothingStopsAtTheFirstRecord",
+       [](const ScratchFolder& f) { return makeDevice(f, "06DHW003.txt", 7); }, kStandard, 101,
+       consoleUpToCreate() + line("Please wait !") + stopReport(101),
+       [](const ScratchFolder& f) {
+         EXPECT_TRUE(S_ISCHR(statOf(f.path() / "06DHW003.txt").st_mode));
+       }},
+      {"LongestNameTheFileSystemTakes",
+       [](const ScratchFolder& f) { return writeEarlier(f, kLongName + ".txt", 0644); },
+       "6\n100\n100\n\n" + kLongName + "\n\n", 0, "",
+       [](const ScratchFolder& f) {
+         EXPECT_EQ(f.read(kLongName + ".txt"), profileOf({"    10", "    14"}));
+       }},
+      {"AppendOnlyFileIsRefusedAtTheCreate",
+       [](const ScratchFolder& f) {
+         writeEarlier(f, "06DHW003.txt", 0644);
+         if (!setAppendOnly(f.path() / "06DHW003.txt", true)) {
+           return std::string("no append-only attribute here");
+         }
+         return std::string();
+       },
+       kStandard, 5, consoleUpToCreate() + stopReport(5),
+       [](const ScratchFolder& f) {
+         setAppendOnly(f.path() / "06DHW003.txt", false);
+         EXPECT_EQ(f.read("06DHW003.txt"), kEarlier);
+       }},
+      {"AnotherUsersFileInAStickyFolderIsRefusedAtTheCreate",
+       [](const ScratchFolder& f) {
+         if (::geteuid() != 0) return std::string("needs root to set up another user's file");
+         writeEarlier(f, "06DHW003.txt", 0666);
+         ::chmod(f.path().c_str(), 01777);
+         return std::string();
+       },
+       kStandard, 5, consoleUpToCreate() + stopReport(5),
+       [](const ScratchFolder& f) { EXPECT_EQ(f.read("06DHW003.txt"), kEarlier); }, true},
+  };
+}
+
+INSTANTIATE_TEST_SUITE_P(Targets, OutputTarget, testing::ValuesIn(targetCases()),
+                         [](const testing::TestParamInfo<TargetCase>& info) {
+                           return info.param.name;
+                         });
+
+// "New file:" means the new file survives a power cut: the file is synced before the rename
+// and its folder after it. Seen from the system calls the program makes (strace).
+TEST(OutputDurability, TheFolderIsSyncedAfterTheRename) {
+  if (::access("/usr/bin/strace", X_OK) != 0) GTEST_SKIP() << "strace is not installed";
+  ScratchFolder folder;
+  folder.write("06DHW001.txt", profileOf({"5", "7"}));
+  folder.write("06DHW002.txt", profileOf({"10", "20"}));
+  folder.write("06DHW003.txt", kEarlier);
+  fs::path trace = folder.path() / "sub" / "trace";
+  fs::create_directory(folder.path() / "sub");
+  fs::path wrapper = folder.path() / "sub" / "traced";
+  {
+    std::ofstream script(wrapper);
+    script << "#!/bin/sh\nexec /usr/bin/strace -qq -y -o " << trace
+           << " -e trace=fsync,fdatasync,rename,renameat,renameat2 " << SUPERPOSE_EXECUTABLE
+           << "\n";
+  }
+  fs::permissions(wrapper, fs::perms::owner_all);
+  ProcessRequest request = requestIn(folder, kStandard);
+  request.program = wrapper.string();
+  ProcessOutcome outcome = runProcess(request);
+  ASSERT_EQ(outcome.exitStatus, 0);
+  EXPECT_EQ(folder.read("06DHW003.txt"), kOutput);
+  std::ifstream in(trace);
+  std::vector<std::string> calls;
+  for (std::string call; std::getline(in, call);) calls.push_back(call);
+  std::string folderName = fs::canonical(folder.path()).string();
+  auto isFolderSync = [&](const std::string& call) {
+    return call.rfind("fsync(", 0) == 0 && call.find("<" + folderName + ">") != std::string::npos;
+  };
+  auto isRename = [](const std::string& call) { return call.rfind("rename", 0) == 0; };
+  auto rename = std::find_if(calls.begin(), calls.end(), isRename);
+  ASSERT_NE(rename, calls.end()) << "no rename seen";
+  EXPECT_NE(std::find_if(calls.begin(), rename,
+                         [](const std::string& c) { return c.rfind("fsync(", 0) == 0; }),
+            rename)
+      << "the new file is not synced before the rename";
+  EXPECT_NE(std::find_if(rename, calls.end(), isFolderSync), calls.end())
+      << "the folder is not synced after the rename";
+}
+
+}  // namespace
