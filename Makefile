@@ -3,11 +3,22 @@ BUILD ?= build
 CMAKE_FLAGS ?=
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: all configure build run test sanitize-test bench fuzz format clean windows-test
+.PHONY: all deps configure build run test sanitize-test bench fuzz format clean windows-test
 
 all: build
 
-configure:
+# Debian packages the build needs beyond a fresh machine's compilers and GoogleTest; installed
+# with apt-get when missing (as root, or through sudo).
+DEPS = libcli11-dev nlohmann-json3-dev
+deps:
+	@missing=""; for pkg in $(DEPS); do dpkg -s $$pkg >/dev/null 2>&1 || missing="$$missing $$pkg"; done; \
+	if [ -n "$$missing" ]; then \
+	  echo "Installing$$missing"; \
+	  sudo=""; [ "$$(id -u)" = 0 ] || sudo=sudo; \
+	  $$sudo apt-get update && DEBIAN_FRONTEND=noninteractive $$sudo apt-get install -y --no-install-recommends $$missing; \
+	fi
+
+configure: deps
 	cmake -S . -B $(BUILD) $(CMAKE_FLAGS)
 
 build: configure

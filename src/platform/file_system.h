@@ -42,6 +42,10 @@ IoResult readFile(FileHandle file, char* buffer, std::size_t capacity);
 // write, gives kInterruptedByBreak.
 int writeFile(FileHandle file, const char* bytes, std::size_t count);
 int closeFile(FileHandle file);
+// Moves the read position of an open file to `offset` bytes from its start; 0 or a failure code.
+int seekFile(FileHandle file, std::uint64_t offset);
+// The size in bytes of an open regular file; nullopt for a pipe, a device or on failure.
+std::optional<std::uint64_t> sizeOfOpenFile(FileHandle file);
 
 // The output profile on its way to its name. A new file is written beside the file it replaces
 // (on Linux without any name until the commit, elsewhere under a short hidden name) and put in
