@@ -2,8 +2,6 @@
 // a name until the commit, owner and permissions kept, links followed, devices written straight.
 #include <fcntl.h>
 #include <gtest/gtest.h>
-#include <linux/fs.h>
-#include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
@@ -18,6 +16,7 @@
 
 #include "platform/file_system.h"
 #include "platform/unprivileged.h"
+#include "reliability/fault_support.h"
 #include "support/scoped_folder.h"
 
 namespace {
@@ -49,18 +48,6 @@ mode_t modeOf(const char* name) {
   struct stat info {};
   ::lstat(name, &info);
   return info.st_mode;
-}
-
-// Sets or clears the append-only attribute; false where the file system has none.
-bool setAppendOnly(const char* name, bool on) {
-  int fd = ::open(name, O_RDONLY | O_NONBLOCK);
-  if (fd < 0) return false;
-  int flags = 0;
-  bool done = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
-  flags = on ? flags | FS_APPEND_FL : flags & ~FS_APPEND_FL;
-  done = done && ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
-  ::close(fd);
-  return done;
 }
 
 struct RefusalCase {

@@ -4,8 +4,6 @@
 // the console of a plain run, or stops before the pass; nothing temporary is ever left.
 #include <fcntl.h>
 #include <gtest/gtest.h>
-#include <linux/fs.h>
-#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <unistd.h>
@@ -47,41 +45,6 @@ struct stat statOf(const fs::path& path) {
   ::lstat(path.c_str(), &info);
   return info;
 }
-
-// Reads a FIFO until its writer closes it, for at most 30 seconds.
-class FifoReader {
- public:
-  explicit FifoReader(const fs::path& fifo) {
-    fd_ = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
-    thread_ = std::thread([this] { readAll(); });
-  }
-  ~FifoReader() { finish(); }
-  FifoReader(const FifoReader&) = delete;
-  FifoReader& operator=(const FifoReader&) = delete;
-
-  const std::string& finish() {
-    if (thread_.joinable()) thread_.join();
-    if (fd_ >= 0) ::close(fd_);
-    fd_ = -1;
-    return received_;
-  }
-
- private:
-  void readAll() {
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    char buffer[65536];
-    while (fd_ >= 0 && std::chrono::steady_clock::now() < deadline) {
-      ssize_t n = ::read(fd_, buffer, sizeof buffer);
-      if (n > 0) received_.append(buffer, static_cast<std::size_t>(n));
-      if (n == 0 && !received_.empty()) return;  // the writer has closed it
-      if (n <= 0) std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-  }
-
-  int fd_ = -1;
-  std::thread thread_;
-  std::string received_;
-};
 
 struct TargetCase {
   std::string name;
@@ -138,18 +101,6 @@ std::string writeEarlier(const ScratchFolder& folder, const std::string& name, m
   folder.write(name, kEarlier);
   ::chmod((folder.path() / name).c_str(), mode);
   return "";
-}
-
-// Sets or clears the append-only attribute; false where the file system has none.
-bool setAppendOnly(const fs::path& name, bool on) {
-  int fd = ::open(name.c_str(), O_RDONLY | O_NONBLOCK);
-  if (fd < 0) return false;
-  int flags = 0;
-  bool done = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
-  flags = on ? flags | FS_APPEND_FL : flags & ~FS_APPEND_FL;
-  done = done && ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
-  ::close(fd);
-  return done;
 }
 
 std::string makeDevice(const ScratchFolder& folder, const std::string& name, unsigned minor) {
