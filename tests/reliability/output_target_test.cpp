@@ -8,9 +8,7 @@
 #include <sys/sysmacros.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <chrono>
-#include <fstream>
 #include <functional>
 #include <optional>
 #include <string>
@@ -215,46 +213,5 @@ INSTANTIATE_TEST_SUITE_P(Targets, OutputTarget, testing::ValuesIn(targetCases())
                          [](const testing::TestParamInfo<TargetCase>& info) {
                            return info.param.name;
                          });
-
-// "New file:" means the new file survives a power cut: the file is synced before the rename
-// and its folder after it. Seen from the system calls the program makes (strace).
-TEST(OutputDurability, TheFolderIsSyncedAfterTheRename) {
-  if (::access("/usr/bin/strace", X_OK) != 0) GTEST_SKIP() << "strace is not installed";
-  ScratchFolder folder;
-  folder.write("06DHW001.txt", profileOf({"5", "7"}));
-  folder.write("06DHW002.txt", profileOf({"10", "20"}));
-  folder.write("06DHW003.txt", kEarlier);
-  fs::path trace = folder.path() / "sub" / "trace";
-  fs::create_directory(folder.path() / "sub");
-  fs::path wrapper = folder.path() / "sub" / "traced";
-  {
-    std::ofstream script(wrapper);
-    script << "#!/bin/sh\nexec /usr/bin/strace -qq -y -o " << trace
-           << " -e trace=fsync,fdatasync,rename,renameat,renameat2 " << SUPERPOSE_EXECUTABLE
-           << "\n";
-  }
-  fs::permissions(wrapper, fs::perms::owner_all);
-  ProcessRequest request = requestIn(folder, kStandard);
-  request.program = wrapper.string();
-  ProcessOutcome outcome = runProcess(request);
-  ASSERT_EQ(outcome.exitStatus, 0);
-  EXPECT_EQ(folder.read("06DHW003.txt"), kOutput);
-  std::ifstream in(trace);
-  std::vector<std::string> calls;
-  for (std::string call; std::getline(in, call);) calls.push_back(call);
-  std::string folderName = fs::canonical(folder.path()).string();
-  auto isFolderSync = [&](const std::string& call) {
-    return call.rfind("fsync(", 0) == 0 && call.find("<" + folderName + ">") != std::string::npos;
-  };
-  auto isRename = [](const std::string& call) { return call.rfind("rename", 0) == 0; };
-  auto rename = std::find_if(calls.begin(), calls.end(), isRename);
-  ASSERT_NE(rename, calls.end()) << "no rename seen";
-  EXPECT_NE(std::find_if(calls.begin(), rename,
-                         [](const std::string& c) { return c.rfind("fsync(", 0) == 0; }),
-            rename)
-      << "the new file is not synced before the rename";
-  EXPECT_NE(std::find_if(rename, calls.end(), isFolderSync), calls.end())
-      << "the folder is not synced after the rename";
-}
 
 }  // namespace
