@@ -66,6 +66,25 @@ bool isProtected(const char* name) {
   return (info.stx_attributes & known) != 0;
 }
 
+// True when something is mounted over the file's name (a bind mount, even from the same file
+// system): such a name cannot be replaced.
+bool isMountedOver(const char* name, const char* folder) {
+#ifdef STATX_MNT_ID
+  struct statx file {};
+  struct statx parent {};
+  if (::statx(AT_FDCWD, name, 0, STATX_MNT_ID, &file) != 0 ||
+      ::statx(AT_FDCWD, folder, 0, STATX_MNT_ID, &parent) != 0) {
+    return false;
+  }
+  bool known = (file.stx_mask & parent.stx_mask & STATX_MNT_ID) != 0;
+  return known && file.stx_mnt_id != parent.stx_mnt_id;
+#else
+  (void)name;
+  (void)folder;
+  return false;
+#endif
+}
+
 // The folder must exist, be a folder, take new files and allow its entries to be replaced.
 int checkFolder(const PathText& folder, struct stat& info) {
   if (::stat(folder.chars, &info) != 0) {
@@ -81,7 +100,8 @@ int checkFolder(const PathText& folder, struct stat& info) {
 // file of the name: anything but a regular file it may write, a file with other hard links
 // (they would keep the old content: the program does not choose for them), another user's file
 // in a folder with the sticky bit, a protected file, or a file mounted over its name.
-int checkReplaceable(const char* target, const struct stat& info, const struct stat& folder) {
+int checkReplaceable(const char* target, const struct stat& info, const PathText& folderName,
+                     const struct stat& folder) {
   if (!S_ISREG(info.st_mode)) return kAccessDenied;
   if (::faccessat(AT_FDCWD, target, W_OK, AT_EACCESS) != 0) return failureOf(errno);
   if (info.st_nlink > 1) return kAccessDenied;
@@ -89,6 +109,7 @@ int checkReplaceable(const char* target, const struct stat& info, const struct s
   bool sticky = (folder.st_mode & S_ISVTX) != 0;
   if (sticky && user != 0 && info.st_uid != user && folder.st_uid != user) return kAccessDenied;
   if (isProtected(target) || info.st_dev != folder.st_dev) return kAccessDenied;
+  if (isMountedOver(target, folderName.chars)) return kAccessDenied;
   return 0;
 }
 
@@ -249,7 +270,8 @@ int createOutput(const char* name, OutputFile& output) {
   struct stat folderInfo {};
   if (int failure = checkFolder(folder, folderInfo); failure != 0) return failure;
   if (exists) {
-    if (int failure = checkReplaceable(output.target.chars, info, folderInfo); failure != 0) {
+    if (int failure = checkReplaceable(output.target.chars, info, folder, folderInfo);
+        failure != 0) {
       return failure;
     }
   }

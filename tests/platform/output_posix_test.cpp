@@ -2,6 +2,7 @@
 // a name until the commit, owner and permissions kept, links followed, devices written straight.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/mount.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
@@ -118,6 +119,23 @@ TEST(PlatformOutput, AnAppendOnlyFileIsRefusedAtTheCreate) {
   setAppendOnly("out.txt", false);
   EXPECT_EQ(failure, 5);
   EXPECT_EQ(ScopedFolder::names(), std::vector<std::string>{"out.txt"});
+}
+
+// A file mounted over the name (here a bind mount from the same file system) cannot be
+// replaced: refused at the create, not at the rename after the pass.
+TEST(PlatformOutput, AFileMountedOverTheNameIsRefusedAtTheCreate) {
+  ScopedFolder folder;
+  ScopedFolder::write("out.txt", "old");
+  ScopedFolder::write("other.txt", "other");
+  if (::mount("other.txt", "out.txt", nullptr, MS_BIND, nullptr) != 0) {
+    GTEST_SKIP() << "cannot mount here";
+  }
+  OutputFile output;
+  int failure = platform::createOutput("out.txt", output);
+  ::umount2("out.txt", MNT_DETACH);
+  EXPECT_EQ(failure, 5);
+  EXPECT_EQ(ScopedFolder::read("out.txt"), "old");
+  EXPECT_EQ(ScopedFolder::names(), (std::vector<std::string>{"other.txt", "out.txt"}));
 }
 
 struct UnprivilegedCase {
