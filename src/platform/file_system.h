@@ -53,9 +53,11 @@ std::optional<std::uint64_t> sizeOfOpenFile(FileHandle file);
 // NUL or CON) is written straight, without a new file.
 struct OutputFile {
   FileHandle handle = kNoFile;
-  bool straight = false;   // a device: each line goes to it at once, nothing is put in place
-  PathText target;         // the file that takes the new content: the name, or its link's target
-  PathText temporaryName;  // the new file's name until the commit; empty while it has none
+  bool straight = false;  // a device: each line goes to it at once, nothing is put in place
+  PathText target;        // the file that takes the new content: the name, or its link's target
+  // The new file's short hidden name until the commit (POSIX: within `folder`); empty while it
+  // has none.
+  PathText temporaryName;
   FileHandle folder = kNoFile;  // POSIX: the target's folder, held open until the commit
 };
 
