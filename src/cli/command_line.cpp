@@ -93,6 +93,9 @@ int runCommandLine(int argc, char** argv) {
     if (exportCommand->parsed()) runExportCommand(exportOptions);
   } catch (const CommandFailure& failure) {
     status = reportFailure(failure, chosenCommandName(app));
+  } catch (const RunStop& stop) {
+    // The break outside the pass: while a FIFO output waits for its reader, for instance.
+    status = stop.exitStatus;
   }
   std::fflush(stdout);
   platform::removeBreakHandling();

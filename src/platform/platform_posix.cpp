@@ -1,5 +1,6 @@
-// Every operating-system call of the program on POSIX systems: profile files, the directory
-// search, standard input and output, and the break signal. Errors become the program's codes.
+// The operating-system calls of the program on POSIX systems: reading profile files, the
+// directory search, standard input and output, and the break signal (the output profile is in
+// output_posix.cpp). Errors become the program's codes (error_codes_posix.cpp).
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/select.h>
@@ -14,6 +15,7 @@
 #include "platform/break_signal.h"
 #include "platform/console.h"
 #include "platform/file_system.h"
+#include "platform/posix_support.h"
 
 namespace platform {
 namespace {
@@ -25,66 +27,65 @@ constexpr int kBreakSignals[] = {SIGINT, SIGTERM, SIGHUP};
 constexpr int kPathNotFound = 3;
 constexpr int kAccessDenied = 5;
 constexpr int kDiskFull = 101;
-constexpr int kWriteProtected = 150;
-constexpr int kWriteFault = 160;
-constexpr int kReadFault = 161;
 
-enum class Direction { reading, writing };
+using posix::Direction;
+using posix::failureCode;
 
-// The program's code for an errno; what has no code of its own passes on its number.
-int failureCode(int error, Direction direction) {
-  switch (error) {
-    case ENOENT:
-      return 2;
-    case ENOTDIR:
-      return kPathNotFound;
-    case EMFILE:
-    case ENFILE:
-      return 4;
-    case EACCES:
-    case EPERM:
-    case EISDIR:
-      return kAccessDenied;
-    case EROFS:
-      return kWriteProtected;
-    case ENOSPC:
-    case EDQUOT:
-    case EFBIG:
-      return kDiskFull;
-    case EIO:
-      return direction == Direction::reading ? kReadFault : kWriteFault;
-    default:
-      return error;
-  }
-}
-
-// True when an interrupted call is to be made again: always, unless the break came.
-bool retryAfter(int error) {
-  return error == EINTR && gBreakRequested == 0;
+// The code of a failed read or write; an interrupted call that was not made again met the break.
+int failureOf(int error, Direction direction) {
+  return error == EINTR ? kInterruptedByBreak : failureCode(error, direction);
 }
 
 extern "C" void onBreakSignal(int) {
   gBreakRequested = 1;
 }
 
-// Copies `text` into `path` (NUL-terminated); false when it does not fit.
-bool copyPath(std::string_view text, PathText& path) {
-  if (text.size() >= kPathCapacity) return false;
-  std::memcpy(path.chars, text.data(), text.size());
-  path.chars[text.size()] = '\0';
-  return true;
+// The break signals blocked; gives the mask that was in force before, for the wait.
+sigset_t blockBreakSignals() {
+  sigset_t blocked;
+  sigset_t original;
+  sigemptyset(&blocked);
+  for (int signal : kBreakSignals) sigaddset(&blocked, signal);
+  ::sigprocmask(SIG_BLOCK, &blocked, &original);
+  return original;
 }
 
-// Splits a name into its folder ("." when it has none, "/" for the root) and its last part.
-void splitName(std::string_view name, PathText& folder, std::string_view& base) {
-  std::size_t slash = name.rfind('/');
-  if (slash == std::string_view::npos) {
-    copyPath(".", folder);
-    base = name;
-    return;
+// Waits until the descriptor can be read (or written), or, with `stopAtBreak`, the break
+// arrives; false after a break. Race-free because the break signals stay blocked except inside
+// pselect.
+bool waitUntilReady(int fd, bool forWriting, bool stopAtBreak) {
+  sigset_t original = blockBreakSignals();
+  while (!stopAtBreak || gBreakRequested == 0) {
+    fd_set ready;
+    FD_ZERO(&ready);
+    FD_SET(fd, &ready);
+    int count = ::pselect(fd + 1, forWriting ? nullptr : &ready, forWriting ? &ready : nullptr,
+                          nullptr, nullptr, &original);
+    if (count >= 0 || errno != EINTR) break;
   }
-  copyPath(slash == 0 ? std::string_view("/") : name.substr(0, slash), folder);
-  base = name.substr(slash + 1);
+  ::sigprocmask(SIG_SETMASK, &original, nullptr);
+  return !stopAtBreak || gBreakRequested == 0;
+}
+
+// Writes all bytes to standard output. A pipe handed over in non-blocking mode that is full is
+// waited for, as a blocking one would be. With `stopAtBreak` the break ends it early with 0.
+int writeAllToOutput(const char* bytes, std::size_t count, bool stopAtBreak) {
+  while (count > 0) {
+    ssize_t written = ::write(1, bytes, count);
+    if (written < 0 && errno == EINTR) {
+      if (stopAtBreak && gBreakRequested != 0) return 0;
+      continue;
+    }
+    if (written < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+      if (!waitUntilReady(1, true, stopAtBreak)) return 0;
+      continue;
+    }
+    if (written < 0) return failureCode(errno, Direction::writing);
+    if (written == 0) return kDiskFull;
+    bytes += written;
+    count -= static_cast<std::size_t>(written);
+  }
+  return 0;
 }
 
 bool sameIgnoringCase(std::string_view a, std::string_view b) {
@@ -106,52 +107,9 @@ bool isRegularFile(const char* name) {
 int missingNameCode(const char* name) {
   PathText folder;
   std::string_view base;
-  splitName(name, folder, base);
+  posix::splitName(name, folder, base);
   struct stat info {};
   return ::stat(folder.chars, &info) == 0 && S_ISDIR(info.st_mode) ? 2 : kPathNotFound;
-}
-
-// The checks before a create: could `finalName` be written or replaced in its folder now?
-int checkCanReplace(const char* finalName, const PathText& folder) {
-  struct stat info {};
-  if (::stat(folder.chars, &info) != 0) {
-    return errno == ENOENT || errno == ENOTDIR ? kPathNotFound
-                                               : failureCode(errno, Direction::writing);
-  }
-  if (!S_ISDIR(info.st_mode)) return kPathNotFound;
-  if (::stat(finalName, &info) == 0) {
-    if (S_ISDIR(info.st_mode)) return kAccessDenied;
-    if (::access(finalName, W_OK) != 0) return failureCode(errno, Direction::writing);
-  } else if (errno != ENOENT) {
-    return failureCode(errno, Direction::writing);
-  }
-  if (::access(folder.chars, W_OK | X_OK) != 0) return failureCode(errno, Direction::writing);
-  return 0;
-}
-
-// Writes ".<base>.<pid>.<attempt>.tmp" in the folder of the final name into `path`.
-bool temporaryNameFor(const PathText& folder, std::string_view base, unsigned attempt,
-                      PathText& path) {
-  char digits[64];
-  std::string_view folderText(folder.chars);
-  bool hasFolder = folderText != ".";
-  std::size_t prefix = hasFolder ? folderText.size() + (folderText == "/" ? 0 : 1) : 0;
-  int length =
-      std::snprintf(digits, sizeof digits, ".%ld.%u.tmp", static_cast<long>(::getpid()), attempt);
-  if (length < 0 || prefix + 1 + base.size() + static_cast<std::size_t>(length) >= kPathCapacity) {
-    return false;
-  }
-  char* out = path.chars;
-  if (hasFolder) {
-    std::memcpy(out, folderText.data(), folderText.size());
-    out += folderText.size();
-    if (folderText != "/") *out++ = '/';
-  }
-  *out++ = '.';
-  std::memcpy(out, base.data(), base.size());
-  out += base.size();
-  std::memcpy(out, digits, static_cast<std::size_t>(length) + 1);
-  return true;
 }
 
 std::optional<FileIdentity> identityOf(const struct stat& info) {
@@ -159,35 +117,41 @@ std::optional<FileIdentity> identityOf(const struct stat& info) {
                       static_cast<std::uint64_t>(info.st_ino)};
 }
 
-// Waits until standard input has something, or the break arrives; race-free because the break
-// signals stay blocked except inside pselect.
-bool waitForInputOrBreak() {
-  sigset_t blocked;
-  sigset_t original;
-  sigemptyset(&blocked);
-  for (int signal : kBreakSignals) sigaddset(&blocked, signal);
-  ::sigprocmask(SIG_BLOCK, &blocked, &original);
-  int ready = 0;
-  while (gBreakRequested == 0) {
-    fd_set readable;
-    FD_ZERO(&readable);
-    FD_SET(0, &readable);
-    ready = ::pselect(1, &readable, nullptr, nullptr, nullptr, &original);
-    if (ready >= 0 || errno != EINTR) break;
-  }
-  ::sigprocmask(SIG_SETMASK, &original, nullptr);
-  return gBreakRequested == 0;
+}  // namespace
+
+namespace posix {
+
+bool retryAfter(int error) {
+  return error == EINTR && gBreakRequested == 0;
 }
 
-}  // namespace
+bool copyPath(std::string_view text, PathText& path) {
+  if (text.size() >= kPathCapacity) return false;
+  std::memcpy(path.chars, text.data(), text.size());
+  path.chars[text.size()] = '\0';
+  return true;
+}
+
+void splitName(std::string_view name, PathText& folder, std::string_view& base) {
+  std::size_t slash = name.rfind('/');
+  if (slash == std::string_view::npos) {
+    copyPath(".", folder);
+    base = name;
+    return;
+  }
+  copyPath(slash == 0 ? std::string_view("/") : name.substr(0, slash), folder);
+  base = name.substr(slash + 1);
+}
+
+}  // namespace posix
 
 OpenResult openFileForReading(const char* name) {
   int fd;
   do {
     fd = ::open(name, O_RDONLY | O_CLOEXEC);
-  } while (fd < 0 && retryAfter(errno));
+  } while (fd < 0 && posix::retryAfter(errno));
   if (fd < 0 && errno == ENOENT) return {kNoFile, missingNameCode(name)};
-  if (fd < 0) return {kNoFile, failureCode(errno, Direction::reading)};
+  if (fd < 0) return {kNoFile, failureOf(errno, Direction::reading)};
   struct stat info {};
   if (::fstat(fd, &info) == 0 && S_ISDIR(info.st_mode)) {
     ::close(fd);
@@ -196,36 +160,23 @@ OpenResult openFileForReading(const char* name) {
   return {fd, 0};
 }
 
-OpenResult createTemporaryBeside(const char* finalName, PathText& temporaryName) {
-  PathText folder;
-  std::string_view base;
-  splitName(finalName, folder, base);
-  if (int failure = checkCanReplace(finalName, folder); failure != 0) return {kNoFile, failure};
-  for (unsigned attempt = 0;; ++attempt) {
-    if (!temporaryNameFor(folder, base, attempt, temporaryName)) return {kNoFile, ENAMETOOLONG};
-    int fd = ::open(temporaryName.chars, O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0666);
-    if (fd >= 0) return {fd, 0};
-    if (errno != EEXIST && !retryAfter(errno)) {
-      temporaryName.chars[0] = '\0';
-      return {kNoFile, failureCode(errno, Direction::writing)};
-    }
-  }
-}
-
 IoResult readFile(FileHandle file, char* buffer, std::size_t capacity) {
   ssize_t count;
   do {
     count = ::read(static_cast<int>(file), buffer, capacity);
-  } while (count < 0 && retryAfter(errno));
-  if (count < 0) return {0, failureCode(errno, Direction::reading)};
+  } while (count < 0 && posix::retryAfter(errno));
+  if (count < 0) return {0, failureOf(errno, Direction::reading)};
   return {static_cast<std::size_t>(count), 0};
 }
 
 int writeFile(FileHandle file, const char* bytes, std::size_t count) {
   while (count > 0) {
+    // A signal that comes during a write that has taken part of the bytes ends it early with
+    // that count: the break is then noticed here, before the next write waits again.
+    if (gBreakRequested != 0) return kInterruptedByBreak;
     ssize_t written = ::write(static_cast<int>(file), bytes, count);
-    if (written < 0 && retryAfter(errno)) continue;
-    if (written < 0) return failureCode(errno, Direction::writing);
+    if (written < 0 && posix::retryAfter(errno)) continue;
+    if (written < 0) return failureOf(errno, Direction::writing);
     if (written == 0) return kDiskFull;
     bytes += written;
     count -= static_cast<std::size_t>(written);
@@ -254,35 +205,14 @@ std::optional<std::uint64_t> sizeOfOpenFile(FileHandle file) {
   return static_cast<std::uint64_t>(info.st_size);
 }
 
-int commitTemporary(FileHandle file, const char* temporaryName, const char* finalName) {
-  int failure = 0;
-  int result;
-  do {
-    result = ::fdatasync(static_cast<int>(file));
-  } while (result != 0 && retryAfter(errno));
-  if (result != 0) failure = failureCode(errno, Direction::writing);
-  int closeFailure = closeFile(file);
-  if (failure == 0) failure = closeFailure;
-  if (failure == 0 && ::rename(temporaryName, finalName) != 0) {
-    failure = failureCode(errno, Direction::writing);
-  }
-  if (failure != 0) ::unlink(temporaryName);
-  return failure;
-}
-
-void discardTemporary(FileHandle file, const char* temporaryName) {
-  if (file != kNoFile) ::close(static_cast<int>(file));
-  if (temporaryName[0] != '\0') ::unlink(temporaryName);
-}
-
 std::optional<PathText> findRegularFileIgnoringCase(std::string_view name) {
   name = name.substr(0, name.find('\0'));
   PathText exact;
-  if (name.empty() || !copyPath(name, exact)) return std::nullopt;
+  if (name.empty() || !posix::copyPath(name, exact)) return std::nullopt;
   if (isRegularFile(exact.chars)) return exact;
   PathText folder;
   std::string_view base;
-  splitName(name, folder, base);
+  posix::splitName(name, folder, base);
   DIR* directory = ::opendir(folder.chars);
   if (directory == nullptr) return std::nullopt;
   std::optional<PathText> found;
@@ -290,7 +220,7 @@ std::optional<PathText> findRegularFileIgnoringCase(std::string_view name) {
   while (const dirent* entry = ::readdir(directory)) {
     if (!sameIgnoringCase(entry->d_name, base)) continue;
     PathText candidate;
-    if (!copyPath(name.substr(0, name.size() - base.size()), candidate)) continue;
+    if (!posix::copyPath(name.substr(0, name.size() - base.size()), candidate)) continue;
     std::strncat(candidate.chars, entry->d_name, kPathCapacity - 1 - std::strlen(candidate.chars));
     if (!isRegularFile(candidate.chars)) continue;
     if (!found || std::strcmp(candidate.chars, found->chars) < 0) found = candidate;
@@ -323,7 +253,7 @@ bool standardErrorIsTerminal() {
 
 IoResult readStandardInput(char* buffer, std::size_t capacity) {
   while (true) {
-    if (!waitForInputOrBreak()) return {0, 0};
+    if (!waitUntilReady(0, false, true)) return {0, 0};
     ssize_t count = ::read(0, buffer, capacity);
     if (count >= 0) return {static_cast<std::size_t>(count), 0};
     if (errno == EINTR) continue;  // the wait above notices a break
@@ -333,28 +263,11 @@ IoResult readStandardInput(char* buffer, std::size_t capacity) {
 }
 
 int writeStandardOutput(const char* bytes, std::size_t count) {
-  while (count > 0) {
-    ssize_t written = ::write(1, bytes, count);
-    if (written < 0 && errno == EINTR) {
-      if (gBreakRequested != 0) return 0;
-      continue;
-    }
-    if (written < 0) return failureCode(errno, Direction::writing);
-    if (written == 0) return kDiskFull;
-    bytes += written;
-    count -= static_cast<std::size_t>(written);
-  }
-  return 0;
+  return writeAllToOutput(bytes, count, true);
 }
 
 void writeStandardOutputUnbuffered(const char* bytes, std::size_t count) {
-  while (count > 0) {
-    ssize_t written = ::write(1, bytes, count);
-    if (written < 0 && errno == EINTR) continue;
-    if (written <= 0) return;
-    bytes += written;
-    count -= static_cast<std::size_t>(written);
-  }
+  writeAllToOutput(bytes, count, false);
 }
 
 void installBreakHandling() {
@@ -362,14 +275,26 @@ void installBreakHandling() {
   action.sa_handler = onBreakSignal;
   sigemptyset(&action.sa_mask);
   action.sa_flags = 0;  // no SA_RESTART: a waiting console read must return at once
-  for (int signal : kBreakSignals) ::sigaction(signal, &action, nullptr);
+  for (int signal : kBreakSignals) {
+    // A signal that the parent ignored stays ignored, as `nohup` and background jobs expect.
+    struct sigaction previous {};
+    if (::sigaction(signal, nullptr, &previous) == 0 && previous.sa_handler == SIG_IGN) continue;
+    ::sigaction(signal, &action, nullptr);
+  }
   // A closed pipe on standard output gives an error code, never the end of the process.
   std::signal(SIGPIPE, SIG_IGN);
+  // A write beyond the file-size limit fails as a full disk does, instead of ending the process.
+  std::signal(SIGXFSZ, SIG_IGN);
 }
 
 void removeBreakHandling() {
-  // SIGPIPE stays ignored: the stop report to a closed pipe must not change the exit status.
-  for (int signal : kBreakSignals) std::signal(signal, SIG_DFL);
+  // SIGPIPE and SIGXFSZ stay ignored: the stop report must not change the exit status.
+  for (int signal : kBreakSignals) {
+    struct sigaction current {};
+    if (::sigaction(signal, nullptr, &current) == 0 && current.sa_handler == onBreakSignal) {
+      std::signal(signal, SIG_DFL);
+    }
+  }
 }
 
 bool breakRequested() {

@@ -1,6 +1,7 @@
-// Every operating-system call of the program on Windows: profile files, the directory search,
-// standard input and output, and the break signal, through the Win32 API. Names are UTF-8 in
-// the program and UTF-16 at the API; system errors become the program's codes.
+// Every operating-system call of the program on Windows: profile files and the output (devices
+// such as NUL written straight), the directory search, standard input and output (a console in
+// UTF-16), and the break signal, through the Win32 API. Names are UTF-8 in the program and
+// UTF-16 at the API; system errors become the program's codes.
 #define WIN32_LEAN_AND_MEAN
 #define NOMINMAX
 #include <fcntl.h>
@@ -15,9 +16,12 @@
 #include "platform/break_signal.h"
 #include "platform/console.h"
 #include "platform/file_system.h"
+#include "platform/windows_support.h"
 
 namespace platform {
 namespace {
+
+using windows::failureCode;
 
 // Raised by the console control handler, read by the run.
 volatile std::sig_atomic_t gBreakRequested = 0;
@@ -29,9 +33,11 @@ constexpr int kAccessDenied = 5;
 constexpr int kDiskFull = 101;
 constexpr int kDeviceError = 150;  // plus the device error number 0 to 12
 constexpr int kDriveNotReady = kDeviceError + 2;
-// A system error numbered 255 or above has no code of its own (255 is the break's status): it
-// stops the run as a general failure.
 constexpr int kGeneralFailure = kDeviceError + 12;
+constexpr int kNotEnoughMemory = 8;
+constexpr int kFileExists = 80;
+constexpr int kInvalidName = 123;
+constexpr DWORD kFirstProgramCode = 100;  // from here on the numbers are the program's own
 
 // The step of every wait for the break: a pipe with nothing to read is looked at again, the
 // handler tries again to cancel a console read that has not started yet, and a console read
@@ -42,32 +48,6 @@ constexpr DWORD kBreakPollMilliseconds = 10;
 // After a close event the system ends the process when the handler returns: the handler
 // waits so that the run can take its exit steps first.
 constexpr DWORD kCloseGraceMilliseconds = 3000;
-
-// The program's code for a system error; what has no code of its own passes on its number.
-int failureCode(DWORD error) {
-  switch (error) {
-    case ERROR_ACCESS_DENIED:
-    case ERROR_SHARING_VIOLATION:
-    case ERROR_LOCK_VIOLATION:
-      return kAccessDenied;
-    case ERROR_DISK_FULL:
-    case ERROR_HANDLE_DISK_FULL:
-      return kDiskFull;
-    case ERROR_DIRECTORY:  // a part of the path is a file
-      return kPathNotFound;
-    case ERROR_NO_MEDIA_IN_DRIVE:
-    case ERROR_DEVICE_NOT_CONNECTED:
-      return kDriveNotReady;
-    default:
-      break;
-  }
-  // Windows numbers the DOS device errors 0 to 12 from ERROR_WRITE_PROTECT on.
-  if (error >= ERROR_WRITE_PROTECT && error <= ERROR_GEN_FAILURE) {
-    return kDeviceError + static_cast<int>(error - ERROR_WRITE_PROTECT);
-  }
-  if (error > 0 && error < 255) return static_cast<int>(error);
-  return kGeneralFailure;
-}
 
 int lastFailure() {
   return failureCode(GetLastError());
@@ -91,11 +71,20 @@ struct WideName {
 };
 
 // False for a name that is not valid UTF-8 or too long; the caller reports an invalid name.
+// A name that is not UTF-8 comes from the world of the console's code page (typed into a pipe
+// by a program of that world, or given as an argument): it is read in that code page, or in
+// the system's ANSI code page when there is no console.
 bool toWide(std::string_view name, WideName& wide) {
   if (name.size() >= kPathCapacity) return false;
   if (name.empty()) return true;
-  int length = MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, name.data(),
-                                   static_cast<int>(name.size()), wide.chars, kPathCapacity - 1);
+  int size = static_cast<int>(name.size());
+  int length = MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, name.data(), size, wide.chars,
+                                   kPathCapacity - 1);
+  UINT codePage = GetConsoleCP() != 0 ? GetConsoleCP() : GetACP();
+  if (length <= 0 && codePage != CP_UTF8) {
+    length = MultiByteToWideChar(codePage, MB_ERR_INVALID_CHARS, name.data(), size, wide.chars,
+                                 kPathCapacity - 1);
+  }
   if (length <= 0) return false;
   wide.chars[length] = L'\0';
   return true;
@@ -147,7 +136,8 @@ int checkFolder(std::string_view name) {
 
 // The checks before a create: could `finalName` be written or replaced now? Its folder must
 // exist; an existing final file must be neither a directory, read-only, refused by its access
-// rights nor held open by another program without leave to write.
+// rights, held open by another program without leave to write, nor have other hard links
+// (they would keep the old content: the program does not choose for them).
 int checkCanReplace(std::string_view finalName) {
   if (int failure = checkFolder(finalName); failure != 0) return failure;
   WideName wide;
@@ -162,27 +152,73 @@ int checkCanReplace(std::string_view finalName) {
       CreateFileW(wide.chars, GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                   nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (probe == INVALID_HANDLE_VALUE) return lastFailure();
+  BY_HANDLE_FILE_INFORMATION info{};
+  bool linked = GetFileInformationByHandle(probe, &info) && info.nNumberOfLinks > 1;
   CloseHandle(probe);
+  return linked ? kAccessDenied : 0;
+}
+
+// The device that a name such as "NUL", "con.txt" or "COM1" stands for, as "\\.\NUL" and
+// the like; false for any other name. The part before the first dot counts, trailing blanks
+// left out, letter case ignored.
+bool deviceNameOf(std::string_view name, PathText& device) {
+  std::string_view base = name.substr(folderLength(name));
+  base = base.substr(0, base.find('.'));
+  while (!base.empty() && base.back() == ' ') base.remove_suffix(1);
+  char upper[8] = {};
+  if (base.size() < 3 || base.size() > 4) return false;
+  for (std::size_t i = 0; i < base.size(); ++i) {
+    char c = base[i];
+    upper[i] = c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+  }
+  std::string_view text(upper, base.size());
+  bool plain = text == "CON" || text == "PRN" || text == "AUX" || text == "NUL";
+  bool numbered = text.size() == 4 && (text.substr(0, 3) == "COM" || text.substr(0, 3) == "LPT") &&
+                  text[3] >= '1' && text[3] <= '9';
+  if (!plain && !numbered) return false;
+  std::snprintf(device.chars, kPathCapacity, "\\\\.\\%.*s", static_cast<int>(text.size()),
+                text.data());
+  return true;
+}
+
+// A device is written straight, without a new file beside it.
+int openDevice(const PathText& device, OutputFile& output) {
+  WideName wide;
+  if (!toWide(device.chars, wide)) return failureCode(ERROR_INVALID_NAME);
+  HANDLE file = CreateFileW(wide.chars, GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                            OPEN_EXISTING, 0, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return lastFailure();
+  output.handle = toFileHandle(file);
+  output.straight = true;
   return 0;
 }
 
-// Writes "<folder>.<base>.<pid>.<attempt>.tmp" into `path`; false when it does not fit.
+// Writes "<folder>.superpose-<pid>-<attempt>.tmp" into `path`: short whatever the final name
+// is, so that it never makes a name fail that the file system takes. False when it does not fit.
 bool temporaryNameFor(std::string_view finalName, unsigned attempt, PathText& path) {
   std::size_t folder = folderLength(finalName);
-  char suffix[48];
-  int length = std::snprintf(suffix, sizeof suffix, ".%lu.%u.tmp",
+  char base[48];
+  int length = std::snprintf(base, sizeof base, ".superpose-%lu-%u.tmp",
                              static_cast<unsigned long>(GetCurrentProcessId()), attempt);
-  if (length < 0 || finalName.size() + 1 + static_cast<std::size_t>(length) >= kPathCapacity) {
-    return false;
-  }
-  char* out = path.chars;
-  std::memcpy(out, finalName.data(), folder);
-  out += folder;
-  *out++ = '.';
-  std::memcpy(out, finalName.data() + folder, finalName.size() - folder);
-  out += finalName.size() - folder;
-  std::memcpy(out, suffix, static_cast<std::size_t>(length) + 1);
+  if (length < 0 || folder + static_cast<std::size_t>(length) >= kPathCapacity) return false;
+  std::memcpy(path.chars, finalName.data(), folder);
+  std::memcpy(path.chars + folder, base, static_cast<std::size_t>(length) + 1);
   return true;
+}
+
+bool exists(const WideName& name) {
+  return GetFileAttributesW(name.chars) != INVALID_FILE_ATTRIBUTES;
+}
+
+// Puts the new file in place of the final name. An existing file is replaced so that it keeps
+// its attributes and access rights; a new name is simply given.
+bool putInPlace(const WideName& temporary, const WideName& final) {
+  if (exists(final) && ReplaceFileW(final.chars, temporary.chars, nullptr,
+                                    REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr, nullptr)) {
+    return true;
+  }
+  return MoveFileExW(temporary.chars, final.chars,
+                     MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
 }
 
 std::optional<FileIdentity> identityOfHandle(HANDLE handle) {
@@ -206,7 +242,11 @@ bool findSpelling(const WideName& pattern, const WideName& base, WideName& spell
   if (search == INVALID_HANDLE_VALUE) return false;
   bool found = false;
   do {
-    if (isDirectory(entry.dwFileAttributes) || !sameIgnoringCase(entry.cFileName, base.chars)) {
+    // Directories, and hidden and system files, are no profiles.
+    constexpr DWORD kNoProfile =
+        FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM;
+    if ((entry.dwFileAttributes & kNoProfile) != 0 ||
+        !sameIgnoringCase(entry.cFileName, base.chars)) {
       continue;
     }
     if (!found || std::wcscmp(entry.cFileName, spelling.chars) < 0) {
@@ -217,6 +257,21 @@ bool findSpelling(const WideName& pattern, const WideName& base, WideName& spell
   } while (FindNextFileW(search, &entry));
   FindClose(search);
   return found;
+}
+
+// The position of an open disk file; nullopt for a pipe or device, which have none.
+std::optional<std::uint64_t> positionOf(HANDLE file) {
+  if (GetFileType(file) != FILE_TYPE_DISK) return std::nullopt;
+  LARGE_INTEGER zero{};
+  LARGE_INTEGER position{};
+  if (!SetFilePointerEx(file, zero, &position, FILE_CURRENT)) return std::nullopt;
+  return static_cast<std::uint64_t>(position.QuadPart);
+}
+
+void moveTo(HANDLE file, std::uint64_t offset) {
+  LARGE_INTEGER position{};
+  position.QuadPart = static_cast<LONGLONG>(offset);
+  SetFilePointerEx(file, position, nullptr, FILE_BEGIN);
 }
 
 // ---- console and break ----
@@ -275,8 +330,39 @@ BOOL WINAPI onConsoleControl(DWORD event) {
 
 // Writes all bytes to standard output; with `stopAtBreak`, a write that the break cancelled
 // ends it early with 0.
+bool isConsole(HANDLE handle) {
+  DWORD mode = 0;
+  return GetConsoleMode(handle, &mode) != 0;
+}
+
+// A console is written in UTF-16, so that every name shows as typed, whatever its code page.
+int writeToConsole(HANDLE console, const char* bytes, std::size_t count, bool stopAtBreak) {
+  constexpr std::size_t kChunk = 4096;
+  wchar_t wide[kChunk];
+  while (count > 0) {
+    std::size_t take = count < kChunk ? count : kChunk;
+    // Never cut a UTF-8 sequence: back up to the start of the last one when it does not fit.
+    while (take < count && take > 0 && (static_cast<unsigned char>(bytes[take]) & 0xC0) == 0x80) {
+      --take;
+    }
+    if (take == 0) take = count < kChunk ? count : kChunk;
+    int length = MultiByteToWideChar(CP_UTF8, 0, bytes, static_cast<int>(take), wide, kChunk);
+    DWORD written = 0;
+    if (length > 0 &&
+        !WriteConsoleW(console, wide, static_cast<DWORD>(length), &written, nullptr)) {
+      DWORD error = GetLastError();
+      if (stopAtBreak && error == ERROR_OPERATION_ABORTED && gBreakRequested != 0) return 0;
+      return failureCode(error);
+    }
+    bytes += take;
+    count -= take;
+  }
+  return 0;
+}
+
 int writeAllToOutput(const char* bytes, std::size_t count, bool stopAtBreak) {
   HANDLE output = standardOutput();
+  if (isConsole(output)) return writeToConsole(output, bytes, count, stopAtBreak);
   while (count > 0) {
     DWORD written = 0;
     if (!WriteFile(output, bytes, chunkSize(count), &written, nullptr)) {
@@ -293,6 +379,51 @@ int writeAllToOutput(const char* bytes, std::size_t count, bool stopAtBreak) {
 
 }  // namespace
 
+namespace windows {
+
+// No system number may read as one of the program's own codes. The table is in README.md.
+int failureCode(unsigned long error) {
+  switch (error) {
+    case ERROR_ACCESS_DENIED:
+    case ERROR_SHARING_VIOLATION:
+    case ERROR_LOCK_VIOLATION:
+    case ERROR_DIR_NOT_EMPTY:
+    case ERROR_CURRENT_DIRECTORY:
+      return kAccessDenied;
+    case ERROR_DISK_FULL:
+    case ERROR_HANDLE_DISK_FULL:
+    case ERROR_BROKEN_PIPE:
+    case ERROR_NO_DATA:
+    case ERROR_PIPE_NOT_CONNECTED:
+      return kDiskFull;
+    case ERROR_DIRECTORY:  // a part of the path is a file
+    case ERROR_BAD_PATHNAME:
+    case ERROR_CANT_RESOLVE_FILENAME:
+      return kPathNotFound;
+    case ERROR_NO_MEDIA_IN_DRIVE:
+    case ERROR_DEVICE_NOT_CONNECTED:
+      return kDriveNotReady;
+    case ERROR_OUTOFMEMORY:
+      return kNotEnoughMemory;
+    case ERROR_ALREADY_EXISTS:
+      return kFileExists;
+    case ERROR_INVALID_NAME:
+    case ERROR_FILENAME_EXCED_RANGE:
+    case ERROR_NO_UNICODE_TRANSLATION:
+      return kInvalidName;
+    default:
+      break;
+  }
+  // Windows numbers the DOS device errors 0 to 12 from ERROR_WRITE_PROTECT on.
+  if (error >= ERROR_WRITE_PROTECT && error <= ERROR_GEN_FAILURE) {
+    return kDeviceError + static_cast<int>(error - ERROR_WRITE_PROTECT);
+  }
+  if (error > 0 && error < kFirstProgramCode) return static_cast<int>(error);
+  return kGeneralFailure;
+}
+
+}  // namespace windows
+
 // ---- files ----
 
 OpenResult openFileForReading(const char* name) {
@@ -304,34 +435,43 @@ OpenResult openFileForReading(const char* name) {
   return {toFileHandle(file), 0};
 }
 
-OpenResult createTemporaryBeside(const char* finalName, PathText& temporaryName) {
-  temporaryName.chars[0] = '\0';
-  if (int failure = checkCanReplace(finalName); failure != 0) return {kNoFile, failure};
+int createOutput(const char* name, OutputFile& output) {
+  output = OutputFile{};
+  if (!copyPath(name, output.target)) return failureCode(ERROR_FILENAME_EXCED_RANGE);
+  PathText device;
+  if (deviceNameOf(name, device)) return openDevice(device, output);
+  if (int failure = checkCanReplace(name); failure != 0) return failure;
   for (unsigned attempt = 0;; ++attempt) {
     WideName wide;
-    if (!temporaryNameFor(finalName, attempt, temporaryName) ||
-        !toWide(temporaryName.chars, wide)) {
-      temporaryName.chars[0] = '\0';
-      return {kNoFile, failureCode(ERROR_FILENAME_EXCED_RANGE)};
+    if (!temporaryNameFor(name, attempt, output.temporaryName) ||
+        !toWide(output.temporaryName.chars, wide)) {
+      output = OutputFile{};
+      return failureCode(ERROR_FILENAME_EXCED_RANGE);
     }
     HANDLE file = CreateFileW(wide.chars, GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_NEW,
                               FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file != INVALID_HANDLE_VALUE) return {toFileHandle(file), 0};
+    if (file != INVALID_HANDLE_VALUE) {
+      output.handle = toFileHandle(file);
+      return 0;
+    }
     DWORD error = GetLastError();
     if (error != ERROR_FILE_EXISTS && error != ERROR_ALREADY_EXISTS) {
-      temporaryName.chars[0] = '\0';
-      return {kNoFile, failureCode(error)};
+      output = OutputFile{};
+      return failureCode(error);
     }
   }
 }
 
 IoResult readFile(FileHandle file, char* buffer, std::size_t capacity) {
   DWORD count = 0;
-  // A break cancels console reads only; a file read it happens to meet is made again.
+  std::optional<std::uint64_t> before = positionOf(toHandle(file));
   while (!ReadFile(toHandle(file), buffer, chunkSize(capacity), &count, nullptr)) {
     DWORD error = GetLastError();
     if (error == ERROR_HANDLE_EOF || error == ERROR_BROKEN_PIPE) return {0, 0};
     if (error != ERROR_OPERATION_ABORTED) return {0, failureCode(error)};
+    if (gBreakRequested != 0) return {0, kInterruptedByBreak};
+    // Cancelled for another reason: read again from where the read started.
+    if (before) moveTo(toHandle(file), *before);
   }
   return {count, 0};
 }
@@ -355,13 +495,21 @@ std::optional<std::uint64_t> sizeOfOpenFile(FileHandle file) {
 
 int writeFile(FileHandle file, const char* bytes, std::size_t count) {
   while (count > 0) {
+    if (gBreakRequested != 0) return kInterruptedByBreak;
+    std::optional<std::uint64_t> before = positionOf(toHandle(file));
     DWORD written = 0;
     if (!WriteFile(toHandle(file), bytes, chunkSize(count), &written, nullptr)) {
       DWORD error = GetLastError();
-      if (error == ERROR_OPERATION_ABORTED) continue;
-      return failureCode(error);
+      if (error != ERROR_OPERATION_ABORTED) return failureCode(error);
+      // A break's cancel ends the write: the run ends as the break. Cancelled for another
+      // reason, the write may have taken part of the bytes: go on from where the file is now,
+      // so that no byte is written twice or left out.
+      if (gBreakRequested != 0) return kInterruptedByBreak;
+      std::optional<std::uint64_t> after = positionOf(toHandle(file));
+      written = before && after && *after >= *before ? static_cast<DWORD>(*after - *before) : 0;
+    } else if (written == 0) {
+      return kDiskFull;
     }
-    if (written == 0) return kDiskFull;
     bytes += written;
     count -= written;
   }
@@ -372,27 +520,38 @@ int closeFile(FileHandle file) {
   return CloseHandle(toHandle(file)) ? 0 : lastFailure();
 }
 
-int commitTemporary(FileHandle file, const char* temporaryName, const char* finalName) {
-  int failure = FlushFileBuffers(toHandle(file)) ? 0 : lastFailure();
-  int closeFailure = closeFile(file);
+int commitOutput(OutputFile& output) {
+  if (output.straight) {
+    int failure = closeFile(output.handle);
+    output = OutputFile{};
+    return failure;
+  }
+  int failure = FlushFileBuffers(toHandle(output.handle)) ? 0 : lastFailure();
+  int closeFailure = closeFile(output.handle);
+  output.handle = kNoFile;
   if (failure == 0) failure = closeFailure;
+  // The last moment a break can still take back the new file.
+  if (failure == 0 && gBreakRequested != 0) failure = kInterruptedByBreak;
   WideName temporary;
   WideName final;
-  if (failure == 0 && !(toWide(temporaryName, temporary) && toWide(finalName, final))) {
+  if (failure == 0 &&
+      !(toWide(output.temporaryName.chars, temporary) && toWide(output.target.chars, final))) {
     failure = failureCode(ERROR_INVALID_NAME);
   }
-  if (failure == 0 && !MoveFileExW(temporary.chars, final.chars,
-                                   MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
-    failure = lastFailure();
-  }
-  if (failure != 0 && toWide(temporaryName, temporary)) DeleteFileW(temporary.chars);
+  if (failure == 0 && !putInPlace(temporary, final)) failure = lastFailure();
+  if (failure != 0 && toWide(output.temporaryName.chars, temporary)) DeleteFileW(temporary.chars);
+  output = OutputFile{};
   return failure;
 }
 
-void discardTemporary(FileHandle file, const char* temporaryName) {
-  if (file != kNoFile) CloseHandle(toHandle(file));
+void discardOutput(OutputFile& output) {
+  if (output.handle != kNoFile) CloseHandle(toHandle(output.handle));
   WideName wide;
-  if (temporaryName[0] != '\0' && toWide(temporaryName, wide)) DeleteFileW(wide.chars);
+  if (!output.straight && output.temporaryName.chars[0] != '\0' &&
+      toWide(output.temporaryName.chars, wide)) {
+    DeleteFileW(wide.chars);
+  }
+  output = OutputFile{};
 }
 
 std::optional<PathText> findRegularFileIgnoringCase(std::string_view name) {
@@ -444,11 +603,38 @@ bool standardErrorIsTerminal() {
   return GetFileType(GetStdHandle(STD_ERROR_HANDLE)) == FILE_TYPE_CHAR;
 }
 
+namespace {
+
+// Reads a console in UTF-16 and hands on UTF-8: what is typed arrives whole, whatever the
+// console's code page. False with the error when the read failed.
+bool readConsole(HANDLE input, char* buffer, std::size_t capacity, DWORD& count) {
+  constexpr std::size_t kChunk = 1024;
+  wchar_t wide[kChunk + 1];
+  std::size_t room = capacity / 3 < kChunk ? capacity / 3 : kChunk;  // 3 bytes a unit at most
+  if (room == 0) room = 1;
+  DWORD units = 0;
+  if (!ReadConsoleW(input, wide, static_cast<DWORD>(room), &units, nullptr)) return false;
+  // A character of two units is never cut in two.
+  if (units > 0 && IS_HIGH_SURROGATE(wide[units - 1])) {
+    DWORD more = 0;
+    if (ReadConsoleW(input, wide + units, 1, &more, nullptr)) units += more;
+  }
+  int length = units == 0 ? 0
+                          : WideCharToMultiByte(CP_UTF8, 0, wide, static_cast<int>(units), buffer,
+                                                static_cast<int>(capacity), nullptr, nullptr);
+  count = length > 0 ? static_cast<DWORD>(length) : 0;
+  return true;
+}
+
+}  // namespace
+
 IoResult readStandardInput(char* buffer, std::size_t capacity) {
   HANDLE input = standardInput();
   if (!waitForInputOrBreak(input)) return {0, 0};
   DWORD count = 0;
-  if (ReadFile(input, buffer, chunkSize(capacity), &count, nullptr)) {
+  bool read = isConsole(input) ? readConsole(input, buffer, capacity, count)
+                               : ReadFile(input, buffer, chunkSize(capacity), &count, nullptr);
+  if (read) {
     // An empty read from a console is its end of input, or a break on its way to the handler.
     if (count == 0 && GetFileType(input) == FILE_TYPE_CHAR) awaitBreakFlag();
     return {count, 0};

@@ -1,5 +1,5 @@
 // Reads and writes profile files: one number per line, CR LF, CR or LF ends a line, Ctrl-Z ends
-// the file. The output goes to a temporary file beside its name until it is closed complete.
+// the file. The output goes to a new file beside its name until it is closed complete.
 #include "profiles/text_file.h"
 
 #include <cstring>
@@ -7,6 +7,7 @@
 #include "failure/run_error.h"
 #include "numbers/number_format.h"
 #include "numbers/number_read.h"
+#include "platform/file_system.h"
 #include "profiles/record_scan.h"
 
 namespace {
@@ -29,11 +30,9 @@ void forgetBufferedText(TextFile& file) {
 // Releases whatever the file still holds open, without any failure.
 void release(TextFile& file) {
   if (file.mode == FileMode::reading) platform::closeFile(file.handle);
-  if (file.mode == FileMode::writing)
-    platform::discardTemporary(file.handle, file.temporaryName.chars);
+  if (file.mode == FileMode::writing) platform::discardOutput(file.output);
   file.mode = FileMode::closed;
   file.handle = platform::kNoFile;
-  file.temporaryName.chars[0] = '\0';
   forgetBufferedText(file);
 }
 
@@ -43,12 +42,19 @@ void bindName(TextFile& file, std::string_view name) {
   file.name.assign(name.substr(0, name.find('\0')));
 }
 
+// Records the failure of a file operation; one that the break interrupted ends the run as the
+// break.
+void recordFileFailure(int failure) {
+  if (failure == platform::kInterruptedByBreak) stopForBreak();
+  recordFailure(static_cast<std::uint16_t>(failure));
+}
+
 // Writes the buffer out; a failure is recorded and reported as false.
 bool flushBuffer(TextFile& file) {
   if (file.filled == 0) return true;
   int failure = platform::writeFile(file.handle, file.buffer.data(), file.filled);
   file.filled = 0;
-  if (failure != 0) recordFailure(static_cast<std::uint16_t>(failure));
+  if (failure != 0) recordFileFailure(failure);
   return failure == 0;
 }
 
@@ -69,11 +75,10 @@ void closeOutput(TextFile& file) {
     release(file);  // removes the temporary file: a broken output never takes the name
     return;
   }
-  int failure = platform::commitTemporary(file.handle, file.temporaryName.chars, file.name.c_str());
+  int failure = platform::commitOutput(file.output);
   file.mode = FileMode::closed;
   file.handle = platform::kNoFile;
-  file.temporaryName.chars[0] = '\0';
-  if (failure != 0) recordFailure(static_cast<std::uint16_t>(failure));
+  if (failure != 0) recordFileFailure(failure);
 }
 
 }  // namespace
@@ -82,7 +87,7 @@ bool TextFile::refill() {
   if (mode != FileMode::reading || pendingFailure() != 0) return false;
   platform::IoResult result = platform::readFile(handle, buffer.data(), buffer.size());
   if (result.failure != 0) {
-    recordFailure(static_cast<std::uint16_t>(result.failure));
+    recordFileFailure(result.failure);
     return false;
   }
   if (result.count == 0) return false;
@@ -98,7 +103,7 @@ void openForReading(TextFile& file, std::string_view name) {
   bindName(file, name);
   platform::OpenResult opened = platform::openFileForReading(file.name.c_str());
   if (opened.failure != 0) {
-    recordFailure(static_cast<std::uint16_t>(opened.failure));
+    recordFileFailure(opened.failure);
     return;
   }
   file.handle = opened.handle;
@@ -108,14 +113,11 @@ void openForReading(TextFile& file, std::string_view name) {
 void openForWriting(TextFile& file, std::string_view name) {
   if (pendingFailure() != 0) return;
   bindName(file, name);
-  platform::OpenResult created =
-      platform::createTemporaryBeside(file.name.c_str(), file.temporaryName);
-  if (created.failure != 0) {
-    file.temporaryName.chars[0] = '\0';
-    recordFailure(static_cast<std::uint16_t>(created.failure));
+  if (int failure = platform::createOutput(file.name.c_str(), file.output); failure != 0) {
+    recordFileFailure(failure);
     return;
   }
-  file.handle = created.handle;
+  file.handle = file.output.handle;
   file.mode = FileMode::writing;
 }
 
@@ -178,10 +180,12 @@ void writeRecordLine(TextFile& file, std::string_view text) {
     file.buffer[file.filled + text.size()] = '\r';
     file.buffer[file.filled + text.size() + 1] = '\n';
     file.filled += lineLength;
-    return;
+  } else {
+    appendBytes(file, text);
+    if (pendingFailure() == 0) appendBytes(file, "\r\n");
   }
-  appendBytes(file, text);
-  if (pendingFailure() == 0) appendBytes(file, "\r\n");
+  // A device shows each line as it comes, as a terminal or a reading program expects.
+  if (file.output.straight && pendingFailure() == 0) flushBuffer(file);
 }
 
 void writeText(TextFile& file, std::string_view text) {

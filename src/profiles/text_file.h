@@ -1,5 +1,5 @@
-// A profile file open for reading records or for writing them. The output is written to a
-// temporary file beside its name and put in place only when closed complete.
+// A profile file open for reading records or for writing them. The output is written to a new
+// file beside its name and put in place only when closed complete; a device is written straight.
 #pragma once
 
 #include <array>
@@ -18,13 +18,14 @@ inline constexpr std::size_t kFileBufferSize = 64 * 1024;
 enum class FileMode { closed, reading, writing };
 
 // Failures of every operation below are recorded as the pending failure (see run_error.h);
-// the caller checks it right after the call.
+// the caller checks it right after the call. A read, write or create that the break signal
+// interrupts ends the run as the break does (stopForBreak).
 class TextFile : public CharStream {
  public:
   FileMode mode = FileMode::closed;
   platform::FileHandle handle = platform::kNoFile;
   FileNameText name;
-  platform::PathText temporaryName;  // writing only: where the records go until the close
+  platform::OutputFile output;  // writing only: where the records go until the close
   std::array<char, kFileBufferSize> buffer{};
   std::size_t filled = 0;  // writing: bytes waiting in the buffer
   // Reading: where the buffer's first byte lies in the file, and how many bytes it holds.
@@ -37,8 +38,9 @@ class TextFile : public CharStream {
 
 // Opens an existing file for reading. Failures: 2, 3, 4, 5 or the file system's own code.
 void openForReading(TextFile& file, std::string_view name);
-// Prepares the output: checks the name could be written (3, 5), then creates the temporary
-// file beside it (4, or the file system's own code). An earlier file of the name stays as it is.
+// Prepares the output: checks the name could be written and replaced (3, 5), then creates the
+// new file beside it (4, or the file system's code). An earlier file of the name stays as it is.
+// A FIFO or character device of the name is opened to be written straight.
 void openForWriting(TextFile& file, std::string_view name);
 
 // The value of the next record; the rest of its line is dropped. 0 at the end of the file.
@@ -76,13 +78,14 @@ bool atFileEnd(TextFile& file);
 // The record text of a sum: width 6 and no decimals at time scales 1 and 6, otherwise width 7
 // and one decimal. A sum that needs more characters is written whole.
 NumberText formatRecordText(Real48 sum, std::int16_t timeScale);
-// Appends the text and CR LF. Failures: 105 not open for writing, 101 full disk.
+// Appends the text and CR LF; a device gets each line at once. Failures: 105 not open for
+// writing, 101 full disk.
 void writeRecordLine(TextFile& file, std::string_view text);
 // Appends the text as it is, for a document written through the same safe output as a profile.
 // Failures: 105 not open for writing, 101 full disk.
 void writeText(TextFile& file, std::string_view text);
 // Writing: writes what the buffer holds and puts the file in place of its name (101 and the
-// file system's codes on failure; the temporary file is then gone). Reading: closes.
+// file system's codes on failure; the new file is then gone). Reading: closes.
 // Closed: failure 103.
 void closeTextFile(TextFile& file);
 // For the stop and the break: removes an output that is still being written. Never fails.

@@ -34,6 +34,20 @@ struct ProcessRequest {
   std::string outputPath;
   // Standard output closed in the child: every write to it fails. Not captured either.
   bool closeStandardOutput = false;
+  // POSIX only, for the signal and console tests:
+  // The signal sent instead of the break (SIGINT) at breakAfterOutputBytes; 0: the break.
+  int signalToSend = 0;
+  // The signal goes this long after the output has reached breakAfterOutputBytes.
+  long signalDelayMilliseconds = 0;
+  // Given on standard input after the signal, which then ends (the run may go on).
+  std::string inputAfterSignal;
+  // Signals the child starts with ignored, as a parent such as nohup leaves them; every other
+  // break signal starts with its default action.
+  std::vector<int> ignoredSignals;
+  // Standard output is a pipe in non-blocking mode, which the test does not read for the
+  // first outputHoldMilliseconds.
+  bool nonBlockingOutput = false;
+  long outputHoldMilliseconds = 0;
   // When not empty: standard error goes to this file; otherwise it is the test's own.
   std::string errorPath;
   // Settings "NAME=value" added to the child's environment, or replacing one of the same name

@@ -52,18 +52,31 @@ bool capturesOutput(const ProcessRequest& request) {
 // Standard output of the child: the pipe, a given file, or closed. False when it failed.
 bool setUpChildOutput(const ProcessRequest& request, Pipe output) {
   if (request.closeStandardOutput) return close(STDOUT_FILENO) == 0 || errno == EBADF;
-  if (request.outputPath.empty()) return dup2(output.writeEnd, STDOUT_FILENO) >= 0;
+  if (request.outputPath.empty()) {
+    if (dup2(output.writeEnd, STDOUT_FILENO) < 0) return false;
+    return !request.nonBlockingOutput || fcntl(STDOUT_FILENO, F_SETFL, O_NONBLOCK) == 0;
+  }
   int fd = open(request.outputPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
   return fd >= 0 && dup2(fd, STDOUT_FILENO) >= 0 && close(fd) == 0;
 }
 
-// The limits of the request; the file-size signal is ignored so that a write fails instead.
+// The signals the child starts with: the defaults, whatever the test runner inherited, except
+// for those the request ignores.
+void setUpChildSignals(const ProcessRequest& request) {
+  for (int signal : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGXFSZ, SIGPIPE}) ::signal(signal, SIG_DFL);
+  for (int signal : request.ignoredSignals) ::signal(signal, SIG_IGN);
+  sigset_t none;
+  sigemptyset(&none);
+  sigprocmask(SIG_SETMASK, &none, nullptr);
+}
+
+// The limits of the request. A write beyond the file-size limit meets the signal's default
+// action unless the program itself handles it.
 bool setUpChildLimits(const ProcessRequest& request) {
   if (request.fileSizeLimitBytes >= 0) {
     rlimit limit{static_cast<rlim_t>(request.fileSizeLimitBytes),
                  static_cast<rlim_t>(request.fileSizeLimitBytes)};
     if (setrlimit(RLIMIT_FSIZE, &limit) != 0) return false;
-    signal(SIGXFSZ, SIG_IGN);
   }
   if (request.openFilesLimit >= 0) {
     // Inherited descriptors would take numbers the program is meant to get.
@@ -109,6 +122,7 @@ std::vector<std::string> environmentFor(const ProcessRequest& request) {
   if (!setUpChildOutput(request, output) || !setUpChildError(request)) _exit(125);
   if (chdir(request.workingFolder.c_str()) != 0) _exit(126);
   if (!dropPrivileges(identity) || !setUpChildLimits(request)) _exit(125);
+  setUpChildSignals(request);
   execve(request.program.c_str(), argv, environment);
   _exit(127);
 }
@@ -125,11 +139,13 @@ class RunWatch {
  public:
   RunWatch(const ProcessRequest& request, pid_t child, int inputFd, int outputFd)
       : request_(request), child_(child), inputFd_(inputFd), outputFd_(outputFd) {
+    input_ = request.input;
     keepInputOpen_ = request.breakAfterOutputBytes >= 0 || request.breakAfterSeconds >= 0;
     start_ = std::chrono::steady_clock::now();
-    deadline_ = std::chrono::steady_clock::now() +
-                std::chrono::milliseconds(static_cast<long>(request.timeLimitSeconds * 1000));
-    if (request.input.empty() && !keepInputOpen_) closeInput();
+    deadline_ =
+        start_ + std::chrono::milliseconds(static_cast<long>(request.timeLimitSeconds * 1000));
+    outputHeldUntil_ = start_ + std::chrono::milliseconds(request.outputHoldMilliseconds);
+    if (input_.empty() && !keepInputOpen_) closeInput();
   }
 
   ProcessOutcome run() {
@@ -158,27 +174,42 @@ class RunWatch {
     inputFd_ = -1;
   }
 
+  // The break, or the request's signal, once the output has reached its size and the delay
+  // has passed; then the input after the signal, and the end of the input.
   void sendBreakWhenDue() {
-    if (breakSent_ || !keepInputOpen_) return;
+    if (breakSent_) return;
     if (request_.breakAfterSeconds >= 0) {
       std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start_;
       if (elapsed.count() < request_.breakAfterSeconds) return;
-    } else if (static_cast<long>(outcome_.output.size()) < request_.breakAfterOutputBytes) {
+    } else if (request_.breakAfterOutputBytes < 0 ||
+               static_cast<long>(outcome_.output.size()) < request_.breakAfterOutputBytes) {
       return;
     }
-    kill(child_, SIGINT);
+    auto now = std::chrono::steady_clock::now();
+    if (!dueSet_) {
+      due_ = now + std::chrono::milliseconds(request_.signalDelayMilliseconds);
+      dueSet_ = true;
+    }
+    if (now < due_) return;
+    kill(child_, request_.signalToSend != 0 ? request_.signalToSend : SIGINT);
     breakSent_ = true;
+    if (!request_.inputAfterSignal.empty()) {
+      input_ += request_.inputAfterSignal;
+      keepInputOpen_ = false;
+    }
   }
 
   // One round of waiting; false once the run is over.
   bool step() {
-    bool wantInput = inputFd_ >= 0 && written_ < request_.input.size();
+    bool wantInput = inputFd_ >= 0 && written_ < input_.size();
+    bool readOutput = outputFd_ >= 0 && std::chrono::steady_clock::now() >= outputHeldUntil_;
     pollfd fds[2] = {{outputFd_, POLLIN, 0}, {inputFd_, POLLOUT, 0}};
-    pollfd* first = outputFd_ >= 0 ? &fds[0] : &fds[1];
-    nfds_t count = (outputFd_ >= 0 ? 1 : 0) + (wantInput ? 1 : 0);
+    pollfd* first = readOutput ? &fds[0] : &fds[1];
+    nfds_t count = (readOutput ? 1 : 0) + (wantInput ? 1 : 0);
     poll(first, count, 20);
     if (wantInput && (fds[1].revents & (POLLOUT | POLLERR))) feedInput();
     if (outputFd_ < 0) return !childHasExited();
+    if (!readOutput) return true;
     if (fds[0].revents & (POLLIN | POLLHUP)) {
       char buffer[65536];
       ssize_t n = read(outputFd_, buffer, sizeof buffer);
@@ -189,10 +220,10 @@ class RunWatch {
   }
 
   void feedInput() {
-    ssize_t n = write(inputFd_, request_.input.data() + written_, request_.input.size() - written_);
+    ssize_t n = write(inputFd_, input_.data() + written_, input_.size() - written_);
     if (n > 0) written_ += static_cast<std::size_t>(n);
-    if (n < 0 && errno != EAGAIN) written_ = request_.input.size();
-    if (written_ == request_.input.size() && !keepInputOpen_) closeInput();
+    if (n < 0 && errno != EAGAIN) written_ = input_.size();
+    if (written_ == input_.size() && !keepInputOpen_) closeInput();
   }
 
   bool childHasExited() {
@@ -207,8 +238,12 @@ class RunWatch {
   pid_t child_;
   int inputFd_;
   int outputFd_;
+  std::string input_;
   bool keepInputOpen_ = false;
   bool breakSent_ = false;
+  bool dueSet_ = false;
+  std::chrono::steady_clock::time_point due_;
+  std::chrono::steady_clock::time_point outputHeldUntil_;
   bool exited_ = false;
   std::size_t written_ = 0;
   std::chrono::steady_clock::time_point start_;

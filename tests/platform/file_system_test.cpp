@@ -1,5 +1,5 @@
-// The POSIX platform layer on real files: failure codes, safe replacement, case-ignoring search,
-// file identity, and the console's break and pipe handling (in forked children).
+// The POSIX platform layer on real files: failure codes of reading, case-ignoring search, file
+// identity, and the console's break and pipe handling (in forked children).
 #include "platform/file_system.h"
 
 #include <fcntl.h>
@@ -10,6 +10,8 @@
 
 #include <cerrno>
 #include <chrono>
+#include <csignal>
+#include <cstring>
 #include <thread>
 
 #include "platform/break_signal.h"
@@ -60,80 +62,6 @@ TEST(PlatformFiles, ReadsAFileInPiecesUntilItsEnd) {
   EXPECT_EQ(platform::closeFile(opened.handle), 0);
 }
 
-TEST(PlatformFiles, CreateChecksTheNameBeforeCreatingAnything) {
-  ScopedFolder folder;
-  ScopedFolder::write("file.txt", "old");
-  std::filesystem::create_directory("adir");
-  const OpenCase cases[] = {
-      {"missing folder", "nofolder/out.txt", 3},
-      {"file used as folder", "file.txt/out.txt", 3},
-      {"a directory of that name", "adir", 5},
-      {"a directory named with a slash", "adir/", 5},
-  };
-  for (const OpenCase& c : cases) {
-    PathText temporary;
-    platform::OpenResult result = platform::createTemporaryBeside(c.name, temporary);
-    EXPECT_EQ(result.failure, c.expected) << c.label;
-    EXPECT_EQ(result.handle, platform::kNoFile) << c.label;
-  }
-  EXPECT_EQ(ScopedFolder::names(), (std::vector<std::string>{"adir", "file.txt"}));
-  EXPECT_TRUE(ScopedFolder::names("adir").empty());
-}
-
-TEST(PlatformFiles, CommitPutsTheNewFileInPlaceOnlyAtTheEnd) {
-  ScopedFolder folder;
-  std::filesystem::create_directory("sub");
-  ScopedFolder::write("sub/out.txt", "old content");
-  PathText temporary;
-  platform::OpenResult created = platform::createTemporaryBeside("sub/out.txt", temporary);
-  ASSERT_EQ(created.failure, 0);
-  EXPECT_EQ(std::string(temporary.chars).rfind("sub/.out.txt.", 0), 0u) << temporary.chars;
-  ASSERT_EQ(platform::writeFile(created.handle, "new\r\n", 5), 0);
-  EXPECT_EQ(ScopedFolder::read("sub/out.txt"), "old content");
-  EXPECT_EQ(platform::commitTemporary(created.handle, temporary.chars, "sub/out.txt"), 0);
-  EXPECT_EQ(ScopedFolder::read("sub/out.txt"), "new\r\n");
-  EXPECT_EQ(ScopedFolder::names("sub"), (std::vector<std::string>{"out.txt"}));
-}
-
-TEST(PlatformFiles, TwoTemporaryFilesForOneNameDoNotCollide) {
-  ScopedFolder folder;
-  PathText first;
-  PathText second;
-  platform::OpenResult a = platform::createTemporaryBeside("out.txt", first);
-  platform::OpenResult b = platform::createTemporaryBeside("out.txt", second);
-  ASSERT_EQ(a.failure, 0);
-  ASSERT_EQ(b.failure, 0);
-  EXPECT_STRNE(first.chars, second.chars);
-  platform::discardTemporary(a.handle, first.chars);
-  platform::discardTemporary(b.handle, second.chars);
-  EXPECT_TRUE(ScopedFolder::names().empty());
-}
-
-TEST(PlatformFiles, DiscardLeavesTheEarlierFileWhole) {
-  ScopedFolder folder;
-  ScopedFolder::write("out.txt", "old");
-  PathText temporary;
-  platform::OpenResult created = platform::createTemporaryBeside("out.txt", temporary);
-  ASSERT_EQ(created.failure, 0);
-  ASSERT_EQ(platform::writeFile(created.handle, "new", 3), 0);
-  platform::discardTemporary(created.handle, temporary.chars);
-  EXPECT_EQ(ScopedFolder::read("out.txt"), "old");
-  EXPECT_EQ(ScopedFolder::names(), (std::vector<std::string>{"out.txt"}));
-}
-
-TEST(PlatformFiles, AFailedCommitRemovesTheTemporaryFile) {
-  ScopedFolder folder;
-  PathText temporary;
-  platform::OpenResult created = platform::createTemporaryBeside("out.txt", temporary);
-  ASSERT_EQ(created.failure, 0);
-  // A directory takes the name between the checks and the commit: a file cannot replace it.
-  std::filesystem::create_directory("out.txt");
-  std::filesystem::create_directory("out.txt/inside");
-  int failure = platform::commitTemporary(created.handle, temporary.chars, "out.txt");
-  EXPECT_NE(failure, 0);
-  EXPECT_EQ(ScopedFolder::names(), (std::vector<std::string>{"out.txt"}));
-}
-
 TEST(PlatformFiles, AFullDiskIsCode101) {
   int device = ::open("/dev/full", O_WRONLY);
   if (device < 0) GTEST_SKIP() << "no /dev/full on this system";
@@ -153,43 +81,14 @@ TEST(PlatformFiles, NoFreeFileHandleIsCode4) {
   EXPECT_EQ(status, 4);
 }
 
-TEST(PlatformFiles, RefusedAccessIsCode5) {
+TEST(PlatformFiles, RefusedReadingIsCode5) {
   ScopedFolder folder;
   std::filesystem::permissions(folder.path(), std::filesystem::perms::all);
-  ScopedFolder::write("readonly.txt", "old");
   ScopedFolder::write("secret.txt", "1");
-  std::filesystem::create_directory("locked");
-  std::filesystem::permissions(
-      "readonly.txt", std::filesystem::perms::owner_read | std::filesystem::perms::others_read);
   std::filesystem::permissions("secret.txt", std::filesystem::perms::none);
-  std::filesystem::permissions("locked", std::filesystem::perms::owner_all |
-                                             std::filesystem::perms::others_read |
-                                             std::filesystem::perms::others_exec);
-  struct Case {
-    const char* label;
-    std::function<int()> check;
-  };
-  const Case cases[] = {
-      {"create over a read-only file",
-       [] {
-         PathText temporary;
-         return platform::createTemporaryBeside("readonly.txt", temporary).failure;
-       }},
-      {"create in a folder that takes no files",
-       [] {
-         PathText temporary;
-         return platform::createTemporaryBeside("locked/out.txt", temporary).failure;
-       }},
-      {"read a file that may not be read",
-       [] { return platform::openFileForReading("secret.txt").failure; }},
-  };
-  for (const Case& c : cases) {
-    int status = runUnprivileged(c.check);
-    if (status == kCannotDropRights) GTEST_SKIP() << "cannot run as an unprivileged user";
-    EXPECT_EQ(status, 5) << c.label;
-  }
-  EXPECT_EQ(ScopedFolder::read("readonly.txt"), "old");
-  EXPECT_TRUE(ScopedFolder::names("locked").empty());
+  int status = runUnprivileged([] { return platform::openFileForReading("secret.txt").failure; });
+  if (status == kCannotDropRights) GTEST_SKIP() << "cannot run as an unprivileged user";
+  EXPECT_EQ(status, 5);
 }
 
 struct SearchCase {
@@ -259,15 +158,6 @@ TEST(PlatformIdentity, TellsOneFileFromAnother) {
   platform::closeFile(opened.handle);
 }
 
-// Runs `body` in a forked child and returns its exit status, or 128 + the signal that ended it.
-int inChild(const std::function<int()>& body) {
-  pid_t child = ::fork();
-  if (child == 0) ::_exit(body());
-  int status = 0;
-  ::waitpid(child, &status, 0);
-  return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-}
-
 TEST(PlatformBreak, TheSignalOnlyRaisesTheFlagUntilHandlingIsRemoved) {
   EXPECT_EQ(inChild([] {
               platform::installBreakHandling();
@@ -314,6 +204,64 @@ TEST(PlatformBreak, AWaitingConsoleReadReturnsAtTheBreak) {
   for (int fd : {input[0], input[1], ready[0], ready[1]}) ::close(fd);
 }
 
+// A file read or write that waits (a pipe) when the break comes gives the break's own code.
+TEST(PlatformBreak, AWaitingFileReadOrWriteEndsWithTheBreaksCode) {
+  for (bool writing : {false, true}) {
+    int ready[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    pid_t child = ::fork();
+    if (child == 0) {
+      int data[2];
+      if (::pipe(data) != 0) ::_exit(1);
+      platform::installBreakHandling();
+      ::write(ready[1], "r", 1);
+      int failure;
+      if (writing) {  // nobody reads: the pipe fills and the write waits
+        static char block[1 << 20];
+        failure = platform::writeFile(data[1], block, sizeof block);
+      } else {  // nothing comes: the read waits
+        char buffer[16];
+        failure = platform::readFile(data[0], buffer, sizeof buffer).failure;
+      }
+      ::_exit(failure == platform::kInterruptedByBreak && platform::breakRequested() ? 42 : 1);
+    }
+    char signal;
+    ASSERT_EQ(::read(ready[0], &signal, 1), 1);
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    ::kill(child, SIGINT);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 42) << (writing ? "write" : "read");
+    ::close(ready[0]);
+    ::close(ready[1]);
+  }
+}
+
+// Signals the parent ignored stay ignored (nohup), also after the handling is removed; a write
+// beyond the file-size limit fails as a full disk instead of ending the process.
+TEST(PlatformBreak, IgnoredSignalsStayIgnoredAndTheFileSizeLimitIsAFullDisk) {
+  EXPECT_EQ(inChild([] {
+              std::signal(SIGHUP, SIG_IGN);
+              platform::installBreakHandling();
+              ::raise(SIGHUP);
+              if (platform::breakRequested()) return 1;
+              rlimit limit{4, 4};
+              if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) return 2;
+              ScopedFolder folder;
+              platform::OutputFile output;
+              if (platform::createOutput("out.txt", output) != 0) return 3;
+              int failure = platform::writeFile(output.handle, "123456", 6);
+              platform::discardOutput(output);
+              if (failure != 101) return 4;
+              ::raise(SIGTERM);
+              if (!platform::breakRequested()) return 5;
+              platform::removeBreakHandling();
+              ::raise(SIGHUP);
+              return 42;
+            }),
+            42);
+}
+
 TEST(PlatformConsole, ReadsWhatStandardInputHolds) {
   EXPECT_EQ(inChild([] {
               int input[2];
@@ -331,7 +279,33 @@ TEST(PlatformConsole, ReadsWhatStandardInputHolds) {
             0);
 }
 
-TEST(PlatformConsole, AClosedPipeGivesAnErrorCodeNotTheEndOfTheProcess) {
+// A full pipe in non-blocking mode is waited for until it takes more; nothing is lost.
+TEST(PlatformConsole, ANonBlockingOutputThatIsFullIsWaitedFor) {
+  int output[2];
+  ASSERT_EQ(::pipe(output), 0);
+  pid_t child = ::fork();
+  if (child == 0) {
+    ::close(output[0]);
+    ::dup2(output[1], 1);
+    ::fcntl(1, F_SETFL, O_NONBLOCK);
+    platform::installBreakHandling();
+    static char text[1 << 18];
+    std::memset(text, 'x', sizeof text);
+    ::_exit(platform::writeStandardOutput(text, sizeof text));
+  }
+  ::close(output[1]);
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));  // the pipe is full by now
+  std::size_t received = 0;
+  char buffer[65536];
+  for (ssize_t n; (n = ::read(output[0], buffer, sizeof buffer)) > 0;) received += n;
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  EXPECT_EQ(received, std::size_t{1} << 18);
+  ::close(output[0]);
+}
+
+TEST(PlatformConsole, AClosedPipeGivesTheWriteFailureNotTheEndOfTheProcess) {
   EXPECT_EQ(inChild([] {
               int output[2];
               if (::pipe(output) != 0) return 1;
@@ -340,7 +314,7 @@ TEST(PlatformConsole, AClosedPipeGivesAnErrorCodeNotTheEndOfTheProcess) {
               platform::installBreakHandling();
               return platform::writeStandardOutput("text\r\n", 6);
             }),
-            EPIPE);
+            101);
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
-// Runs a check as an unprivileged user: root ignores file permissions, so permission failures
-// can only be shown by someone else. POSIX only.
+// Runs a check in a child process, as it is or as an unprivileged user: root ignores file
+// permissions, so permission failures can only be shown by someone else. POSIX only.
 #pragma once
 
 #include <grp.h>
@@ -8,6 +8,15 @@
 #include <unistd.h>
 
 #include <functional>
+
+// Runs `body` in a forked child and returns its exit status, or 128 + the signal that ended it.
+inline int inChild(const std::function<int()>& body) {
+  pid_t child = ::fork();
+  if (child == 0) ::_exit(body());
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
 
 // Exit status of a child that could not give up root's rights.
 inline constexpr int kCannotDropRights = 250;

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -34,8 +33,8 @@ TEST_F(TextFileFaultTest, AFailedWriteIsRecordedAndNothingMoreHappens) {
   ASSERT_EQ(pendingFailure(), 0);
   ::close(static_cast<int>(file->handle));  // the file system now refuses every write
   for (int i = 0; i < 10000 && pendingFailure() == 0; ++i) writeRecordLine(*file, "     1");
-  EXPECT_EQ(pendingFailure(), EBADF);
-  closeTextFile(*file);  // does nothing while the failure is pending
+  EXPECT_EQ(pendingFailure(), 6);  // invalid handle
+  closeTextFile(*file);            // does nothing while the failure is pending
   EXPECT_EQ(file->mode, FileMode::writing);
   discardTextFile(*file);
   EXPECT_EQ(ScopedFolder::read("out.txt"), "earlier\r\n");

@@ -3,7 +3,6 @@
 // and an earlier file of the output's name keeps its bytes.
 #include <gtest/gtest.h>
 
-#include <cerrno>
 #include <optional>
 #include <string>
 #include <vector>
@@ -132,15 +131,16 @@ std::string manyWrongTimeScales() {
 
 INSTANTIATE_TEST_SUITE_P(
     Faults, ConsoleUnwritable,
-    testing::Values(
-        ConsoleFaultCase{"FullDeviceAtTheFirstProgress", "/dev/full", true, "1\n100\n200\n\n\n",
-                         101, false},
-        ConsoleFaultCase{"ClosedAtTheFirstProgress", "", true, "1\n100\n200\n\n\n", EBADF, false},
-        ConsoleFaultCase{"FullDeviceInTheDialogue", "/dev/full", false, manyWrongTimeScales(), 101,
-                         false},
-        ConsoleFaultCase{"FullDeviceInAShortRun", "/dev/full", false, "1\n100\n200\n\n\n", 101,
-                         true},
-        ConsoleFaultCase{"ClosedInAShortRun", "", false, "1\n100\n200\n\n\n", EBADF, true}),
+    testing::Values(ConsoleFaultCase{"FullDeviceAtTheFirstProgress", "/dev/full", true,
+                                     "1\n100\n200\n\n\n", 101, false},
+                    // A closed standard output is an invalid handle: code 6.
+                    ConsoleFaultCase{"ClosedAtTheFirstProgress", "", true, "1\n100\n200\n\n\n", 6,
+                                     false},
+                    ConsoleFaultCase{"FullDeviceInTheDialogue", "/dev/full", false,
+                                     manyWrongTimeScales(), 101, false},
+                    ConsoleFaultCase{"FullDeviceInAShortRun", "/dev/full", false,
+                                     "1\n100\n200\n\n\n", 101, true},
+                    ConsoleFaultCase{"ClosedInAShortRun", "", false, "1\n100\n200\n\n\n", 6, true}),
     [](const testing::TestParamInfo<ConsoleFaultCase>& info) { return info.param.name; });
 
 }  // namespace

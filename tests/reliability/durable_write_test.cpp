@@ -1,9 +1,11 @@
 // The durable write, watched at the system calls: the new profile's data is synced to the disk
-// before it is renamed into place, and a failing sync ends the run with its failure code, with
-// no new profile, no temporary file, and an earlier file of the name left as it was.
+// before it is renamed into place, its folder after that, and a failing sync ends the run with
+// its failure code, with no new profile, no temporary file, and an earlier file of the name left
+// as it was.
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <filesystem>
 #include <ostream>
 #include <sstream>
 #include <string>
@@ -34,6 +36,15 @@ bool isSync(const TracedCall& traced) {
 
 bool isRename(const TracedCall& traced) {
   return traced.call == "rename" || traced.call == "renameat" || traced.call == "renameat2";
+}
+
+// A successful sync of the new file: under its temporary name, or, on Linux, while it has no
+// name yet, which the system shows as "<folder>/#<number> (deleted)".
+bool syncsTheNewFile(const TracedCall& traced, const std::string& temporary) {
+  if (!isSync(traced) || !traced.ok) return false;
+  if (traced.paths.size() == 1) return fileNameOf(traced.paths[0]) == temporary;
+  return traced.paths.size() == 2 && traced.paths[1] == "(deleted)" &&
+         fileNameOf(traced.paths[0]).rfind('#', 0) == 0;
 }
 
 // The calls of the log in their order.
@@ -100,11 +111,19 @@ TEST_F(DurableWrite, TheNewProfileIsSyncedBeforeItTakesItsName) {
   EXPECT_NE(temporary, "06DHW003.txt");
   bool synced = false;
   for (std::size_t at = 0; at < renamed; ++at) {
-    synced = synced || (isSync(calls[at]) && calls[at].ok && calls[at].paths.size() == 1 &&
-                        fileNameOf(calls[at].paths[0]) == temporary);
+    synced = synced || syncsTheNewFile(calls[at], temporary);
   }
   EXPECT_TRUE(synced) << "no sync of " << temporary << " before its rename; the log:\n"
                       << logFolder_.read("calls.log");
+  // "New file:" means the new name survives a power cut: the folder is synced after the rename.
+  const std::string folder = std::filesystem::canonical(folder_.path()).string();
+  bool folderSynced = false;
+  for (std::size_t at = renamed + 1; at < calls.size(); ++at) {
+    folderSynced = folderSynced || (isSync(calls[at]) && calls[at].ok &&
+                                    calls[at].paths.size() == 1 && calls[at].paths[0] == folder);
+  }
+  EXPECT_TRUE(folderSynced) << "no sync of the folder after the rename; the log:\n"
+                            << logFolder_.read("calls.log");
 }
 
 struct SyncFailureCase {

@@ -1,10 +1,14 @@
 // Requests, an everyone-may-run copy of the program, open folders and a small mounted disk.
 #include "reliability/fault_support.h"
 
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
 #include <sys/mount.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 
 namespace fs = std::filesystem;
@@ -45,6 +49,17 @@ std::vector<std::string> hiddenNames(const fs::path& folder) {
   return names;
 }
 
+bool setAppendOnly(const fs::path& name, bool on) {
+  int fd = ::open(name.c_str(), O_RDONLY | O_NONBLOCK);
+  if (fd < 0) return false;
+  int flags = 0;
+  bool done = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+  flags = on ? flags | FS_APPEND_FL : flags & ~FS_APPEND_FL;
+  done = done && ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+  ::close(fd);
+  return done;
+}
+
 SmallDisk::SmallDisk(const fs::path& folder, long bytes) : folder_(folder) {
   fs::create_directories(folder);
   if (::geteuid() != 0) {
@@ -61,4 +76,27 @@ SmallDisk::SmallDisk(const fs::path& folder, long bytes) : folder_(folder) {
 
 SmallDisk::~SmallDisk() {
   if (mounted_) ::umount2(folder_.c_str(), MNT_DETACH);
+}
+
+FifoReader::FifoReader(const fs::path& fifo) {
+  fd_ = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+  thread_ = std::thread([this] { readAll(); });
+}
+
+const std::string& FifoReader::finish() {
+  if (thread_.joinable()) thread_.join();
+  if (fd_ >= 0) ::close(fd_);
+  fd_ = -1;
+  return received_;
+}
+
+void FifoReader::readAll() {
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  char buffer[65536];
+  while (fd_ >= 0 && std::chrono::steady_clock::now() < deadline) {
+    ssize_t n = ::read(fd_, buffer, sizeof buffer);
+    if (n > 0) received_.append(buffer, static_cast<std::size_t>(n));
+    if (n == 0 && !received_.empty()) return;  // the writer has closed it
+    if (n <= 0) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
 }

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "e2e/e2e_support.h"
@@ -23,6 +24,9 @@ void openToEveryone(const std::filesystem::path& folder);
 // which is how temporary outputs are named.
 std::vector<std::string> hiddenNames(const std::filesystem::path& folder);
 
+// Sets or clears a file's append-only attribute; false where the file system has none.
+bool setAppendOnly(const std::filesystem::path& name, bool on);
+
 // A memory file system of a few kilobytes mounted on a folder for the life of the value, so a
 // write into it meets a really full disk. Needs root; otherwise (or when the system refuses)
 // mounted() is false and reason() says why.
@@ -40,4 +44,24 @@ class SmallDisk {
   std::filesystem::path folder_;
   bool mounted_ = false;
   std::string reason_;
+};
+
+// Reads a FIFO while a run writes it, until the writer closes it (at most 30 seconds); the
+// reader is there from the start, so the run's open of the FIFO does not wait.
+class FifoReader {
+ public:
+  explicit FifoReader(const std::filesystem::path& fifo);
+  ~FifoReader() { finish(); }
+  FifoReader(const FifoReader&) = delete;
+  FifoReader& operator=(const FifoReader&) = delete;
+
+  // Waits for the end and gives all that was read.
+  const std::string& finish();
+
+ private:
+  void readAll();
+
+  int fd_ = -1;
+  std::thread thread_;
+  std::string received_;
 };
