@@ -9,6 +9,8 @@
 #include "cli/add_command.h"
 #include "cli/command_failure.h"
 #include "cli/stats_command.h"
+#include "cli/export_command.h"
+#include "cli/resample_command.h"
 #include "failure/run_error.h"
 #include "platform/break_signal.h"
 #include "version.h"
@@ -57,6 +59,10 @@ int runCommandLine(int argc, char** argv) {
   CLI::App* add = addAddCommand(app, addOptions);
   StatsOptions statsOptions;
   CLI::App* stats = addStatsCommand(app, statsOptions);
+  ResampleOptions resampleOptions;
+  CLI::App* resample = addResampleCommand(app, resampleOptions);
+  ExportCommandOptions exportOptions;
+  CLI::App* exportCommand = addExportCommand(app, exportOptions);
 
   // A first word that is no command would otherwise be taken for an input.
   std::string first = argv[1];
@@ -83,6 +89,8 @@ int runCommandLine(int argc, char** argv) {
   try {
     if (add->parsed()) runAddCommand(addOptions);
     if (stats->parsed()) runStatsCommand(statsOptions);
+    if (resample->parsed()) runResampleCommand(resampleOptions);
+    if (exportCommand->parsed()) runExportCommand(exportOptions);
   } catch (const CommandFailure& failure) {
     status = reportFailure(failure, chosenCommandName(app));
   }

@@ -23,6 +23,7 @@ CommandOutcome runCommand(const ScratchFolder& folder, const std::vector<std::st
   request.errorPath = errorFile.string();
   request.breakAfterSeconds = options.breakAfterSeconds;
   request.unprivileged = options.unprivileged;
+  request.fileSizeLimitBytes = options.fileSizeLimitBytes;
   ProcessOutcome outcome = runProcess(request);
   std::ifstream in(errorFile, std::ios::binary);
   std::ostringstream errors;

@@ -16,6 +16,7 @@ struct CommandOutcome {
 struct CommandOptions {
   double breakAfterSeconds = -1;
   bool unprivileged = false;
+  long fileSizeLimitBytes = -1;  // when >= 0: the largest file the program may write
 };
 
 CommandOutcome runCommand(const ScratchFolder& folder, const std::vector<std::string>& arguments,

@@ -38,21 +38,33 @@ std::wstring widen(const std::string& text) {
   return wide;
 }
 
-// Standard error of the child: an inheritable handle of the given file, or the test's own.
+// An argument as the C runtime of the child splits it back out of the command line: quoted
+// when it holds blanks or is empty, with its quotes (and backslashes before them) escaped.
+std::wstring quoted(const std::wstring& argument) {
+  if (!argument.empty() && argument.find_first_of(L" \t\"") == std::wstring::npos) {
+    return argument;
+  }
+  std::wstring text = L"\"";
+  std::size_t backslashes = 0;
+  for (wchar_t c : argument) {
+    if (c == L'\\') {
+      ++backslashes;
+      continue;
+    }
+    text.append(c == L'"' ? 2 * backslashes + 1 : backslashes, L'\\');
+    backslashes = 0;
+    text += c;
+  }
+  text.append(2 * backslashes, L'\\');
+  return text + L"\"";
+}
+
+// Standard error for the child: the test's own, or the request's file, inheritable.
 HANDLE childErrorHandle(const ProcessRequest& request) {
   if (request.errorPath.empty()) return GetStdHandle(STD_ERROR_HANDLE);
   SECURITY_ATTRIBUTES inheritable{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
   return CreateFileW(widen(request.errorPath).c_str(), GENERIC_WRITE, FILE_SHARE_READ, &inheritable,
                      CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-}
-
-// The command line: each word in quotes (the tests' words hold no quotes of their own).
-std::wstring commandLineOf(const ProcessRequest& request) {
-  std::wstring commandLine = L"\"" + widen(request.program) + L"\"";
-  for (const std::string& argument : request.arguments) {
-    commandLine += L" \"" + widen(argument) + L"\"";
-  }
-  return commandLine;
 }
 
 bool startChild(const ProcessRequest& request, HANDLE input, HANDLE output,
@@ -63,7 +75,10 @@ bool startChild(const ProcessRequest& request, HANDLE input, HANDLE output,
   startup.hStdInput = input;
   startup.hStdOutput = output;
   startup.hStdError = childErrorHandle(request);
-  std::wstring commandLine = commandLineOf(request);
+  std::wstring commandLine = L"\"" + widen(request.program) + L"\"";
+  for (const std::string& argument : request.arguments) {
+    commandLine += L" " + quoted(widen(argument));
+  }
   std::wstring folder = widen(request.workingFolder);
   bool started =
       CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, TRUE, CREATE_NEW_PROCESS_GROUP,
