@@ -16,7 +16,7 @@ trap 'rm -rf "$work"' EXIT
 volumes=(100 200 400 800 1600 3200 300 500 600 700 900 1000 1100 1200)
 recordsPerYear=525600
 failures=0
-w1Ours="" w1Mawk="" w1Pandas="" w1Cat="" perRecord="" peakMost=""
+w1Ours="" w1Mawk="" w1Pandas="" w1Cat="" perRecord="" peakMost="" statsRatio=""
 
 note() { printf '%s\n' "$*"; }
 
@@ -124,6 +124,25 @@ benchWorkload() {  # step
   return 0
 }
 
+runAdd() { "$program" add -q -t 1 "${files[@]}" -o "$work/added.txt" >/dev/null; }
+runStats() { "$program" stats -q -t 1 "${files[@]}" >/dev/null; }
+runStatsSvg() { "$program" stats -q -t 1 "${files[@]}" --svg "$work/stats.svg" >/dev/null; }
+
+# The figures of the 14 W1 inputs and their sum against writing that sum with add.
+benchStats() {
+  local addTime statsTime svgTime
+  mapfile -t files < <(inputFiles 1 "$work/w1")
+  note ""
+  note "stats on the W1 inputs against add on the same inputs, median of $runs runs"
+  addTime=$(medianSeconds runAdd)
+  row "superpose add" "$addTime"
+  statsTime=$(medianSeconds runStats)
+  statsRatio=$(awk -v a="$statsTime" -v b="$addTime" 'BEGIN { printf "%.2f", a / b }')
+  row "superpose stats" "$statsTime" "stats/add $statsRatio"
+  svgTime=$(medianSeconds runStatsSvg)
+  row "superpose stats --svg" "$svgTime" "$(awk -v a="$svgTime" -v b="$addTime" 'BEGIN { printf "stats --svg/add %.2f", a / b }')"
+}
+
 peakKiB() {  # folder count: our maximum resident set size at step 1
   (cd "$1" && dialogue 1 "$2" | /usr/bin/time -v "$program" 2>"$work/time.txt" >/dev/null)
   awk -F': ' '/Maximum resident set size/ { print $2 }' "$work/time.txt"
@@ -171,6 +190,7 @@ aims() {
   note "$(awk -v a="$w1Ours" -v b="$w1Cat" 'BEGIN { printf "  W1 vs the cat floor: %.1fx its time / at most 8x", a / b }')"
   [ -n "$perRecord" ] && note "  W1 instructions per input record: $perRecord / at most 150"
   [ -n "$peakMost" ] && note "$(awk -v k="$peakMost" 'BEGIN { printf "  peak memory, largest of the three: %.2f MiB / at most 6 MiB", k / 1024 }')"
+  [ -n "$statsRatio" ] && note "  W1 stats vs add: ${statsRatio}x its time / at most 2x"
   return 0
 }
 
@@ -196,6 +216,7 @@ main() {
     pandasReason="/usr/bin/python3 has no pandas and python3-pandas could not be installed"
   fi
   for step in 1 6 60; do benchWorkload "$step"; done
+  benchStats
   benchMemory
   benchInstructions
   benchMicro

@@ -1,21 +1,31 @@
-// The running sums behind a profile's figures, kept record by record, and the figures made
-// from them: every volume is the exact sum of flows times the step, rounded once.
+// The running sums behind a profile's figures, moved by the records that are not zero, and the
+// figures made from them: every volume is the exact sum of flows times the step, rounded once.
 #include "analysis/figures_accumulator.h"
 
 #include <cassert>
-#include <utility>
 
 namespace {
 
 constexpr int kMinutesOfDay = 1440;
 constexpr int kDaysOfYear = 365;
-// The first day of each month in a year of 365 days, and the day after the year.
-constexpr std::array<int, kMonthsPerYear + 1> kMonthStarts = {0,   31,  59,  90,  120, 151, 181,
-                                                              212, 243, 273, 304, 334, 365};
 
+// The month (from 0) of each day of a year of 365 days.
+constexpr std::array<std::uint8_t, kDaysOfYear> kMonthOfDay = [] {
+  constexpr int kMonthDays[kMonthsPerYear] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  std::array<std::uint8_t, kDaysOfYear> months{};
+  int day = 0;
+  for (int month = 0; month < kMonthsPerYear; ++month) {
+    for (int d = 0; d < kMonthDays[month]; ++d) months[day++] = static_cast<std::uint8_t>(month);
+  }
+  return months;
+}();
+
+// The windows longer than one step, in records; the one-step window is the peak flow.
 std::vector<std::int64_t> windowLengths(const std::vector<int>& minutes, int stepMinutes) {
   std::vector<std::int64_t> lengths;
-  for (int window : minutes) lengths.push_back(window / stepMinutes);
+  for (int window : minutes) {
+    if (window > stepMinutes) lengths.push_back(window / stepMinutes);
+  }
   return lengths;
 }
 
@@ -30,64 +40,65 @@ FiguresAccumulator::FiguresAccumulator(std::string name, const FiguresOptions& o
     : name_(std::move(name)),
       options_(options),
       windowMinutes_(reportedWindows(options)),
+      recordsPerDay_(kMinutesOfDay / options.stepMinutes),
       windows_(windowLengths(windowMinutes_, options.stepMinutes)) {
   assert(isValidStep(options.stepMinutes));
   for ([[maybe_unused]] int window : windowMinutes_) {
     assert(isValidWindow(options.stepMinutes, window));
   }
-  dayFlows_.reserve(kMinutesOfDay / options.stepMinutes);
 }
 
-void FiguresAccumulator::add(double flow) {
+void FiguresAccumulator::addFlow(double flow) {
+  const std::int64_t record = records_++;
+  // Records 0 .. flowRecords_ - 1 all drew so far: the first zero, if any, is the next one.
+  if (firstZero_ < 0 && record != flowRecords_) firstZero_ = flowRecords_;
+  ++flowRecords_;
   const FlowParts parts = splitFlow(flow);
-  if (records_ == 0 || flow > peak_) {
+  // Most records fall on the day of the one before: no division for them.
+  if (record - dayStart_ >= recordsPerDay_) closeDaysBefore(record / recordsPerDay_);
+  const std::int64_t day = day_;
+  const int placeInDay = static_cast<int>(record - dayStart_);
+  if (!hasPeak_ || flow > peak_) {
+    hasPeak_ = true;
     peak_ = flow;
-    peakRecord_ = records_;
+    peakRecord_ = record;
   }
   total_.add(parts);
-  monthly_[month_].add(parts);
-  const int hour = minuteOfDay_ / 60;
-  hourly_[hour].add(parts);
-  ++hourlyRecords_[hour];
-  const bool drawing = flow > 0.0;
-  if (drawing) {
+  monthly_[kMonthOfDay[day % kDaysOfYear]].add(parts);
+  hourly_[placeInDay * options_.stepMinutes / 60].add(parts);
+  if (flow > 0.0) {
     drawing_.add(parts);
     ++drawingRecords_;
-    if (!lastDrawing_) ++drawOffs_;
+    if (lastDrawing_ != record - 1) ++drawOffs_;
+    lastDrawing_ = record;
   }
-  lastDrawing_ = drawing;
+  windows_.add(record, parts);
+  if (!options_.chartSeries) return;
   daySum_.add(parts);
-  dayFlows_.push_back(flow);
-  windows_.add(parts);
+  dayRecords_.emplace_back(placeInDay, flow);
   histogram_.add(flow);
-  ++records_;
-  advanceClock();
 }
 
-void FiguresAccumulator::advanceClock() {
-  minuteOfDay_ += options_.stepMinutes;
-  if (minuteOfDay_ < kMinutesOfDay) return;
-  closeDay();
-  minuteOfDay_ = 0;
-  ++day_;
-  if (++dayOfYear_ == kDaysOfYear) {
-    dayOfYear_ = 0;
-    month_ = 0;
-  } else if (dayOfYear_ == kMonthStarts[month_ + 1]) {
-    ++month_;
+// The day of the records kept ends, and the days between it and `day` drew nothing.
+void FiguresAccumulator::closeDaysBefore(std::int64_t day) {
+  if (options_.chartSeries) {
+    offerDay(day_, daySum_, dayRecords_);
+    if (day > day_ + 1) offerDay(day_ + 1, ExactSum{}, {});
   }
-}
-
-// The day just ended (or cut short by the end) becomes the largest day when it drew more.
-void FiguresAccumulator::closeDay() {
-  if (!hasLargestDay_ || largestDaySum_.isLess(daySum_)) {
-    hasLargestDay_ = true;
-    largestDaySum_ = daySum_;
-    largestDay_ = day_;
-    largestDayFlows_ = dayFlows_;
-  }
+  day_ = day;
+  dayStart_ = day * recordsPerDay_;
   daySum_ = ExactSum{};
-  dayFlows_.clear();
+  dayRecords_.clear();
+}
+
+// A day that drew more than the largest so far (or the first day) becomes the largest.
+void FiguresAccumulator::offerDay(std::int64_t day, const ExactSum& sum,
+                                  const std::vector<DayRecord>& records) {
+  if (hasLargestDay_ && !largestDaySum_.isLess(sum)) return;
+  hasLargestDay_ = true;
+  largestDay_ = day;
+  largestDaySum_ = sum;
+  largestDayRecords_ = records;
 }
 
 RecordTime FiguresAccumulator::timeOfRecord(std::int64_t record) const {
@@ -96,8 +107,13 @@ RecordTime FiguresAccumulator::timeOfRecord(std::int64_t record) const {
 }
 
 ProfileFigures FiguresAccumulator::finish() {
-  if (!dayFlows_.empty()) closeDay();
   const int step = options_.stepMinutes;
+  if (records_ > 0 && options_.chartSeries) {
+    const std::int64_t lastDay = (records_ - 1) / recordsPerDay_;
+    if (lastDay != day_) closeDaysBefore(lastDay);
+    offerDay(day_, daySum_, dayRecords_);
+    histogram_.addZeros(records_ - flowRecords_);
+  }
   ProfileFigures figures;
   figures.name = name_;
   figures.stepMinutes = step;
@@ -108,36 +124,74 @@ ProfileFigures FiguresAccumulator::finish() {
   if (records_ > 0) {
     // volume / days = sum of flows x (step / 60) / (records x step / 1440)
     figures.meanDailyLitres = total_.scaled(24, records_);
-    figures.peakFlow = peak_;
-    figures.peakAt = timeOfRecord(peakRecord_);
-    figures.peakPowerKw = heatKwh(peak_, options_.coldC, options_.hotC);
     figures.flowShare = static_cast<double>(drawingRecords_) / static_cast<double>(records_);
   }
+  finishPeak(figures);
   finishWindows(figures);
   for (int month = 0; month < kMonthsPerYear; ++month) {
     figures.monthlyLitres[month] = monthly_[month].scaled(step, 60);
   }
   figures.drawOffs = drawOffs_;
   figures.meanFlowWhenDrawing = meanOf(drawing_, drawingRecords_);
-  for (int hour = 0; hour < kHoursPerDay; ++hour) {
-    figures.meanDayFlow[hour] = meanOf(hourly_[hour], hourlyRecords_[hour]);
-  }
+  finishMeanDay(figures);
   finishLargestDay(figures);
-  figures.durationCurve = histogram_.durationCurve(step);
+  if (options_.chartSeries) figures.durationCurve = histogram_.durationCurve(step);
   return figures;
 }
 
-void FiguresAccumulator::finishWindows(ProfileFigures& figures) const {
-  const auto& maxima = windows_.maxima();
-  for (std::size_t w = 0; w < maxima.size(); ++w) {
+// The largest flow, first of equals: a zero record counts where no record above 0 came.
+void FiguresAccumulator::finishPeak(ProfileFigures& figures) const {
+  double peak = peak_;
+  std::int64_t record = peakRecord_;
+  if (records_ > flowRecords_ && (!hasPeak_ || peak_ < 0.0)) {
+    peak = 0.0;
+    record = firstZero_ >= 0 ? firstZero_ : flowRecords_;
+  } else if (!hasPeak_) {
+    return;
+  }
+  // A flow of tenths as the double nearest to it (the record text's number), not as read.
+  ExactSum shown;
+  shown.add(splitFlow(peak));
+  figures.peakFlow = shown.value();
+  figures.peakAt = timeOfRecord(record);
+  figures.peakPowerKw = heatKwh(*figures.peakFlow, options_.coldC, options_.hotC);
+}
+
+void FiguresAccumulator::finishWindows(ProfileFigures& figures) {
+  windows_.finish(records_);
+  const int step = options_.stepMinutes;
+  auto longer = windows_.maxima().begin();
+  for (int minutes : windowMinutes_) {
     WindowFigure window;
-    window.minutes = windowMinutes_[w];
-    if (maxima[w].largest) {
-      window.litres = maxima[w].largest->scaled(options_.stepMinutes, 60);
-      window.kwh = heatKwh(*window.litres, options_.coldC, options_.hotC);
-      window.at = timeOfRecord(maxima[w].firstRecord);
+    window.minutes = minutes;
+    if (minutes == step && figures.peakFlow) {
+      ExactSum peak;
+      peak.add(splitFlow(*figures.peakFlow));
+      window.litres = peak.scaled(step, 60);
+      window.at = figures.peakAt;
+    } else if (minutes > step) {
+      if (longer->largest) {
+        window.litres = longer->largest->scaled(step, 60);
+        window.at = timeOfRecord(longer->firstRecord);
+      }
+      ++longer;
     }
+    if (window.litres) window.kwh = heatKwh(*window.litres, options_.coldC, options_.hotC);
     figures.maxVolumes.push_back(window);
+  }
+}
+
+// The hourly means over all days: the records of each hour are counted from the profile's
+// length, the zeros among them included.
+void FiguresAccumulator::finishMeanDay(ProfileFigures& figures) const {
+  std::array<std::int64_t, kHoursPerDay> hourRecords{};
+  const std::int64_t wholeDays = records_ / recordsPerDay_;
+  const std::int64_t rest = records_ % recordsPerDay_;
+  for (int place = 0; place < recordsPerDay_; ++place) {
+    hourRecords[place * options_.stepMinutes / 60] += wholeDays + (place < rest ? 1 : 0);
+  }
+  for (int hour = 0; hour < kHoursPerDay; ++hour) {
+    figures.meanDayFlow[hour] = meanOf(hourly_[hour], hourRecords[hour]);
   }
 }
 
@@ -147,18 +201,24 @@ void FiguresAccumulator::finishLargestDay(ProfileFigures& figures) const {
   LargestDay& largest = figures.largestDay;
   largest.day = largestDay_ + 1;
   largest.litres = largestDaySum_.scaled(step, 60);
+  const std::int64_t dayRecords =
+      std::min<std::int64_t>(recordsPerDay_, records_ - largestDay_ * recordsPerDay_);
   std::array<ExactSum, kHoursPerDay> hourly;
-  std::array<std::int64_t, kHoursPerDay> hourlyRecords{};
+  std::array<std::int64_t, kHoursPerDay> hourRecords{};
   ExactSum drawn;
-  for (std::size_t record = 0; record < largestDayFlows_.size(); ++record) {
-    const FlowParts parts = splitFlow(largestDayFlows_[record]);
-    const auto hour = record * step / 60;
-    hourly[hour].add(parts);
-    ++hourlyRecords[hour];
-    drawn.add(parts);
+  auto next = largestDayRecords_.begin();
+  for (int place = 0; place < dayRecords; ++place) {
+    const int hour = place * step / 60;
+    ++hourRecords[hour];
+    if (next != largestDayRecords_.end() && next->first == place) {
+      const FlowParts parts = splitFlow(next->second);
+      hourly[hour].add(parts);
+      drawn.add(parts);
+      ++next;
+    }
     largest.cumulativeLitres.push_back(drawn.scaled(step, 60));
   }
   for (int hour = 0; hour < kHoursPerDay; ++hour) {
-    largest.hourlyMeanFlow[hour] = meanOf(hourly[hour], hourlyRecords[hour]);
+    largest.hourlyMeanFlow[hour] = meanOf(hourly[hour], hourRecords[hour]);
   }
 }

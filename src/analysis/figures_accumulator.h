@@ -1,11 +1,13 @@
-// Takes a profile one record's flow at a time and gives its figures at the end. The memory
-// is set by the step and the windows (the latest records of the longest window, the records
-// of a day twice, the distinct flows), never by the number of records.
+// Takes a profile one record's flow at a time and gives its figures at the end. A zero record,
+// most of a profile, is only counted; the figures move at the records that draw. The memory is
+// set by the step and the windows (the latest records of the longest window, the records of a
+// day twice, the distinct flows), never by the number of records.
 #pragma once
 
 #include <array>
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "analysis/exact_sum.h"
@@ -19,44 +21,57 @@ class FiguresAccumulator {
   FiguresAccumulator(std::string name, const FiguresOptions& options);
 
   // The flow of the next record, in litres per hour.
-  void add(double flow);
+  void add(double flow) {
+    if (flow != 0.0) {
+      addFlow(flow);
+    } else {
+      ++records_;
+    }
+  }
   // The figures of all records added. Call once, after the last record.
   ProfileFigures finish();
 
  private:
-  void advanceClock();
-  void closeDay();
+  // A record of a day that is not zero: its place in the day and its flow.
+  using DayRecord = std::pair<int, double>;
+
+  void addFlow(double flow);
+  void closeDaysBefore(std::int64_t day);
+  void offerDay(std::int64_t day, const ExactSum& sum, const std::vector<DayRecord>& records);
   RecordTime timeOfRecord(std::int64_t record) const;
-  void finishWindows(ProfileFigures& figures) const;
+  void finishPeak(ProfileFigures& figures) const;
+  void finishWindows(ProfileFigures& figures);
+  void finishMeanDay(ProfileFigures& figures) const;
   void finishLargestDay(ProfileFigures& figures) const;
 
   std::string name_;
   FiguresOptions options_;
   std::vector<int> windowMinutes_;
+  int recordsPerDay_ = 0;
 
   std::int64_t records_ = 0;
-  int minuteOfDay_ = 0;   // where the next record starts
-  std::int64_t day_ = 0;  // of the next record, from 0
-  int dayOfYear_ = 0;     // day_ modulo 365
-  int month_ = 0;         // of dayOfYear_
+  std::int64_t flowRecords_ = 0;  // records that are not zero
+  std::int64_t firstZero_ = -1;   // -1: none seen yet (found when a later record draws)
 
   ExactSum total_;
+  bool hasPeak_ = false;  // a record that is not zero has come
   double peak_ = 0.0;
   std::int64_t peakRecord_ = 0;
   std::array<ExactSum, kMonthsPerYear> monthly_;
   std::array<ExactSum, kHoursPerDay> hourly_;
-  std::array<std::int64_t, kHoursPerDay> hourlyRecords_{};
   ExactSum drawing_;
   std::int64_t drawingRecords_ = 0;
   std::int64_t drawOffs_ = 0;
-  bool lastDrawing_ = false;
+  std::int64_t lastDrawing_ = -2;  // the last record above 0
 
+  std::int64_t day_ = 0;       // of the records in dayRecords_
+  std::int64_t dayStart_ = 0;  // its first record
   ExactSum daySum_;
-  std::vector<double> dayFlows_;
+  std::vector<DayRecord> dayRecords_;
   bool hasLargestDay_ = false;
-  ExactSum largestDaySum_;
   std::int64_t largestDay_ = 0;
-  std::vector<double> largestDayFlows_;
+  ExactSum largestDaySum_;
+  std::vector<DayRecord> largestDayRecords_;
 
   WindowMaxima windows_;
   FlowHistogram histogram_;

@@ -1,11 +1,10 @@
 // The flows of a profile counted by value, for the load duration curve. A profile holds few
-// distinct flows (a few hundred at most in the usual profiles), so they are counted exactly;
-// should a profile hold more than kMaxFlowClasses, neighbouring values are pooled in ever
-// wider classes, so that the memory stays bounded whatever the profile.
+// distinct flows (a few hundred to a few thousand in the usual profiles), so they are counted
+// exactly; should a profile hold more than kMaxFlowClasses, neighbouring values are pooled in
+// ever wider classes, so that the memory stays bounded whatever the profile.
 #pragma once
 
 #include <cstdint>
-#include <map>
 #include <vector>
 
 inline constexpr std::size_t kMaxFlowClasses = 4096;
@@ -18,7 +17,11 @@ struct DurationPoint {
 
 class FlowHistogram {
  public:
+  FlowHistogram();
+  // A flow that is not zero.
   void add(double flow);
+  // `count` records of flow zero, most of a profile, counted apart.
+  void addZeros(std::int64_t count) { zeros_ += count; }
   // From the largest flow down to the smallest, one point a distinct flow (or class: then its
   // largest flow), with the hours at that flow or above at a step of `stepMinutes`.
   std::vector<DurationPoint> durationCurve(int stepMinutes) const;
@@ -27,13 +30,22 @@ class FlowHistogram {
 
  private:
   struct FlowClass {
-    std::int64_t count = 0;
-    double largest = 0.0;
+    double key = 0.0;        // the flow, or the class number while pooled
+    std::int64_t count = 0;  // 0: a free slot
   };
   void addToClass(double flow, std::int64_t count);
   void widenClasses();
+  // The flow a class stands for: its own, or the top of a pooled class (at most the largest).
+  double shownFlow(const FlowClass& entry) const;
+  // Its own flow, or the middle of a pooled class: where it goes when the classes change.
+  double middleFlow(const FlowClass& entry) const;
 
-  std::int64_t zeros_ = 0;  // most records: kept apart from the classes
-  std::map<double, FlowClass> classes_;
+  std::int64_t zeros_ = 0;
+  // Open addressing on the key's bits, at most half full.
+  std::vector<FlowClass> slots_;
+  std::size_t used_ = 0;
+  double lastFlow_ = 0.0;  // the flow last counted (0: none) and its slot
+  std::size_t lastSlot_ = 0;
   double classWidth_ = 0.0;
+  double largest_ = 0.0;  // of the flows added
 };

@@ -29,6 +29,9 @@ struct FiguresOptions {
   std::vector<int> extraWindowMinutes;  // beside one step, 60 and 1440 minutes
   double coldC = kDefaultColdC;
   double hotC = kDefaultHotC;
+  // The series behind the charts (the largest day, the load duration curve); without them the
+  // figures of a profile that is not drawn come quicker.
+  bool chartSeries = true;
 };
 
 // A step the figures work with: a positive divisor of the 1440 minutes of a day.
@@ -74,6 +77,7 @@ struct ProfileFigures {
   std::optional<double> flowShare;            // records above 0 / records; empty without records
   std::optional<double> meanFlowWhenDrawing;  // l/h; empty without a record above 0
   std::array<std::optional<double>, kHoursPerDay> meanDayFlow;  // l/h; empty: no record
+  // The chart series: empty (day 0, no points) without FiguresOptions::chartSeries.
   LargestDay largestDay;
   std::vector<DurationPoint> durationCurve;
 };

@@ -1,5 +1,7 @@
-// Running window sums: the tenths added and taken away exactly, the rare rests of flows that
-// are not tenths counted again from the ring once every run length so that they cannot drift.
+// Window sums moved from event to event: a record entering at its own position, leaving at its
+// position plus the run length. Between two events a sum holds, so the first run of each stretch
+// is the only one to compare. The tenths are added and taken away exactly; the rare rests of
+// flows that are no tenths are counted again from the ring now and then, so they cannot drift.
 #include "analysis/window_maxima.h"
 
 #include <algorithm>
@@ -12,35 +14,83 @@ WindowMaxima::WindowMaxima(const std::vector<std::int64_t>& lengths) : running_(
     maxima_.push_back({length, std::nullopt, 0});
     longest = std::max(longest, length);
   }
-  // One more than the longest run: the record that leaves a run is still there.
-  ring_.resize(static_cast<std::size_t>(longest) + 1);
+  // The records of the longest run, one that leaves as the next arrives, and that one; a power
+  // of two for the mask.
+  std::size_t size = 1;
+  while (size < static_cast<std::size_t>(longest) + 2) size *= 2;
+  ring_.resize(size);
+  mask_ = size - 1;
 }
 
-void WindowMaxima::add(FlowParts parts) {
-  const std::size_t size = ring_.size();
-  ring_[next_] = parts;
-  for (std::size_t w = 0; w < maxima_.size(); ++w) {
-    WindowMaximum& maximum = maxima_[w];
-    Running& running = running_[w];
-    running.sum.add(parts);
-    const auto length = static_cast<std::size_t>(maximum.length);
-    if (records_ >= maximum.length) running.sum.subtract(ring_[(next_ + size - length) % size]);
-    if (running.sum.hasRest() && ++running.sinceRestCount >= maximum.length) recountRest(w);
-    if (records_ + 1 < maximum.length) continue;
-    if (!maximum.largest || maximum.largest->isLess(running.sum)) {
-      maximum.largest = running.sum;
-      maximum.firstRecord = records_ + 1 - maximum.length;
-    }
+// The run ending at `position` is about to change: the first full run (ending at length - 1)
+// holds the sum of everything before, if no event has offered it.
+void WindowMaxima::reach(std::size_t window, std::int64_t position) {
+  WindowMaximum& maximum = maxima_[window];
+  if (!maximum.largest && position > maximum.length - 1) {
+    maximum.largest = running_[window].sum;
+    maximum.firstRecord = 0;
   }
-  next_ = (next_ + 1) % size;
-  ++records_;
+}
+
+// The run ending at `runEnd` has just changed: a larger sum than all before it is the new most.
+void WindowMaxima::offer(std::size_t window, std::int64_t runEnd) {
+  WindowMaximum& maximum = maxima_[window];
+  if (runEnd < maximum.length - 1) return;
+  const ExactSum& sum = running_[window].sum;
+  if (!maximum.largest || maximum.largest->isLess(sum)) {
+    maximum.largest = sum;
+    maximum.firstRecord = runEnd - maximum.length + 1;
+  }
+}
+
+// The records whose leaving comes before `position` leave, each at its own position.
+void WindowMaxima::leaveBefore(std::size_t window, std::int64_t position) {
+  Running& running = running_[window];
+  const std::int64_t length = maxima_[window].length;
+  while (running.oldest < entries_ && entry(running.oldest).record + length < position) {
+    const std::int64_t leavingAt = entry(running.oldest).record + length;
+    reach(window, leavingAt);
+    running.sum.subtract(entry(running.oldest).parts);
+    ++running.oldest;
+    offer(window, leavingAt);
+  }
+}
+
+void WindowMaxima::add(std::int64_t record, FlowParts parts) {
+  // The entries still in some run came within the longest run before the last record: the
+  // ring has room for one more.
+  ring_[entries_ & mask_] = {record, parts};
+  ++entries_;
+  for (std::size_t w = 0; w < maxima_.size(); ++w) {
+    Running& running = running_[w];
+    leaveBefore(w, record);
+    reach(w, record);
+    // A record that leaves just as this one enters: one change of the run ending here.
+    if (entry(running.oldest).record + maxima_[w].length == record) {
+      running.sum.subtract(entry(running.oldest).parts);
+      ++running.oldest;
+    }
+    running.sum.add(parts);
+    if (running.sum.hasRest() && ++running.entersSinceRestCount >= maxima_[w].length) {
+      recountRest(w);
+    }
+    offer(w, record);
+  }
+}
+
+void WindowMaxima::finish(std::int64_t records) {
+  for (std::size_t w = 0; w < maxima_.size(); ++w) {
+    leaveBefore(w, records);
+    reach(w, records);
+  }
 }
 
 void WindowMaxima::recountRest(std::size_t window) {
-  const std::size_t size = ring_.size();
-  const auto count = static_cast<std::size_t>(std::min(maxima_[window].length, records_ + 1));
+  Running& running = running_[window];
   long double rest = 0.0L;
-  for (std::size_t back = 0; back < count; ++back) rest += ring_[(next_ + size - back) % size].rest;
-  running_[window].sum.setRest(rest);
-  running_[window].sinceRestCount = 0;
+  for (std::uint64_t number = running.oldest; number < entries_; ++number) {
+    rest += entry(number).parts.rest;
+  }
+  running.sum.setRest(rest);
+  running.entersSinceRestCount = 0;
 }

@@ -1,6 +1,7 @@
-// The largest sum of flows over runs of consecutive records, for several run lengths at once,
-// from one ring of the latest records as long as the longest run: memory set by the windows,
-// not by the length of the profile.
+// The largest sum of flows over runs of consecutive records, for several run lengths at once.
+// Only the records that are not zero are handed in: a run's sum changes only where such a
+// record enters or leaves it, so that most of a profile, its zeros, costs nothing. The records
+// kept are those of the longest run: memory set by the windows, not by the profile's length.
 #pragma once
 
 #include <cstdint>
@@ -11,7 +12,7 @@
 
 struct WindowMaximum {
   std::int64_t length = 0;          // records in a run
-  std::optional<ExactSum> largest;  // empty while fewer records than a run have come
+  std::optional<ExactSum> largest;  // empty while the profile is shorter than a run
   std::int64_t firstRecord = 0;     // where the first run with the largest sum starts (from 0)
 };
 
@@ -19,19 +20,31 @@ class WindowMaxima {
  public:
   // Every length must be at least 1.
   explicit WindowMaxima(const std::vector<std::int64_t>& lengths);
-  void add(FlowParts parts);
+  // A record that is not zero, at `record` (from 0), after every earlier one handed in.
+  void add(std::int64_t record, FlowParts parts);
+  // The profile has ended after `records` records. Call once, after the last add.
+  void finish(std::int64_t records);
   const std::vector<WindowMaximum>& maxima() const { return maxima_; }
 
  private:
+  struct Entry {
+    std::int64_t record = 0;
+    FlowParts parts;
+  };
   struct Running {
     ExactSum sum;
-    std::int64_t sinceRestCount = 0;
+    std::uint64_t oldest = 0;  // the first entry still in the run (a count of entries)
+    std::int64_t entersSinceRestCount = 0;
   };
+  const Entry& entry(std::uint64_t number) const { return ring_[number & mask_]; }
+  void leaveBefore(std::size_t window, std::int64_t position);
+  void reach(std::size_t window, std::int64_t position);
+  void offer(std::size_t window, std::int64_t runEnd);
   void recountRest(std::size_t window);
 
   std::vector<WindowMaximum> maxima_;
   std::vector<Running> running_;
-  std::vector<FlowParts> ring_;  // the latest records; ring_[next_] is the oldest
-  std::size_t next_ = 0;
-  std::int64_t records_ = 0;
+  std::vector<Entry> ring_;  // the latest records that are not zero, by entry number
+  std::uint64_t mask_ = 0;   // the ring's size less one
+  std::uint64_t entries_ = 0;
 };

@@ -24,15 +24,19 @@ namespace {
 // value as its record text gives it back, so that the sum is the profile `add` writes.
 class FiguresRecorder : public RecordObserver {
  public:
-  FiguresRecorder(const JobInputs& job, const FiguresOptions& figures) {
+  // The chart series only for the profile drawn, the sum or the single input, if any.
+  FiguresRecorder(const JobInputs& job, FiguresOptions figures, bool drawn)
+      : decimals_(job.step == 60 ? 1 : 0) {
+    figures.chartSeries = drawn && job.inputs.size() == 1;
     for (const JobInput& input : job.inputs) inputs_.emplace_back(nameOf(input), figures);
+    figures.chartSeries = drawn;
     if (job.inputs.size() > 1) sum_.emplace("sum", figures);
   }
 
   void record(std::span<const Real48> inputValues, Real48 sum,
               std::string_view recordText) override {
     for (std::size_t k = 0; k < inputValues.size(); ++k) inputs_[k].add(inputValues[k].value);
-    if (sum_) sum_->add(sum.value == 0.0 ? 0.0 : valueOfText(recordText));
+    if (sum_) sum_->add(sum.value == 0.0 ? 0.0 : valueAsWritten(sum, recordText));
   }
 
   StatsSummary finish(const FiguresOptions& figures) {
@@ -52,12 +56,20 @@ class FiguresRecorder : public RecordObserver {
     if (input.shiftDays == 0) return input.path;
     return input.path + " (shifted " + std::to_string(input.shiftDays) + " d)";
   }
-  // The record texts are the program's own numbers: blanks in front of a plain decimal.
-  static double valueOfText(std::string_view text) {
+  // The number of the record text: the sum rounded half away from zero to the text's places
+  // (none, or one at 60 minutes), which a double does exactly for a sum of the real type;
+  // sums of 11 digits or more, which the text cuts to 11 significant digits, are read back.
+  double valueAsWritten(Real48 sum, std::string_view text) const {
+    if (std::fabs(sum.value) < kRoundedExactly) {
+      return decimals_ == 0 ? std::round(sum.value) : std::round(sum.value * 10.0) / 10.0;
+    }
     text.remove_prefix(std::min(text.find_first_not_of(' '), text.size()));
     return parseReal(text).value.value;
   }
 
+  static constexpr double kRoundedExactly = 1e9;
+
+  int decimals_;  // of the record texts
   std::vector<FiguresAccumulator> inputs_;
   std::optional<FiguresAccumulator> sum_;
 };
@@ -141,7 +153,7 @@ void runStatsCommand(const StatsOptions& options) {
     }
     picture.create(options.svgPath);
   }
-  FiguresRecorder recorder(job, figures);
+  FiguresRecorder recorder(job, figures, !options.svgPath.empty());
   PassReport report(engine, !options.inputs.quiet);
   runCommandPass(engine, job, options.svgPath, report, &recorder);
   report.warnAboutLengths(job);

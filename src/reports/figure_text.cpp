@@ -45,7 +45,10 @@ std::string roundedText(std::optional<double> x, int decimals) {
   }
   std::string text = (*x < 0 && !zero) ? "-" : "";
   text += units.substr(0, units.size() - decimals);
-  if (decimals > 0) text += "." + units.substr(units.size() - decimals);
+  if (decimals > 0) {
+    text += '.';
+    text.append(units, units.size() - decimals);
+  }
   return text;
 }
 

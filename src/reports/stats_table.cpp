@@ -167,7 +167,8 @@ std::string statsTable(const StatsSummary& summary) {
                      shortText(kWaterHeatWhPerLitreKelvin, 3) +
                      " Wh per litre and kelvin (Wh/(l K)), water taken as 1 kg per litre.\n\n";
   text += table.render(names);
-  text += "\n" + simultaneityLine(summary);
+  text += '\n';
+  text += simultaneityLine(summary);
   text += "-: not defined (no record, no record with flow, or a window longer than the profile)\n";
   return text;
 }

@@ -105,18 +105,18 @@ void expectReferenceFigures(const Tenths& p, int step, const std::vector<int>& w
   // The largest calendar day, first of equals, and its cumulative litres.
   const std::int64_t perDay = 1440 / step;
   std::int64_t bestDay = 0;
-  std::int64_t bestDayTenths = -1;
+  std::optional<std::int64_t> bestDayTenths;
   for (std::int64_t day = 0; day * perDay < n; ++day) {
     auto first = p.begin() + day * perDay;
     auto last = p.begin() + std::min(n, (day + 1) * perDay);
     std::int64_t sum = std::accumulate(first, last, std::int64_t{0});
-    if (sum > bestDayTenths) {
+    if (!bestDayTenths || sum > *bestDayTenths) {
       bestDayTenths = sum;
       bestDay = day;
     }
   }
   EXPECT_EQ(f.largestDay.day, bestDay + 1);
-  EXPECT_EQ(f.largestDay.litres, litresOf(bestDayTenths, step));
+  EXPECT_EQ(f.largestDay.litres, litresOf(*bestDayTenths, step));
   ASSERT_EQ(f.largestDay.cumulativeLitres.size(),
             static_cast<std::size_t>(std::min(perDay, n - bestDay * perDay)));
   std::int64_t drawn = 0;
@@ -171,6 +171,37 @@ TEST(FiguresAccumulator, AgreesWithThePlainComputation) {
   for (const auto& c : cases) {
     expectReferenceFigures(randomProfile(c.records, seed++, c.decimals), c.step, c.windows);
   }
+}
+
+// Days without a draw, a profile that starts and ends dry, flows below zero: the figures move
+// only at the records that are not zero, and must come out the same.
+TEST(FiguresAccumulator, AgreesOnSparseAndNegativeProfiles) {
+  Tenths sparse(5 * 24, 0);
+  sparse[2 * 24 + 7] = 1205;
+  sparse[2 * 24 + 8] = 1205;
+  sparse[2 * 24 + 23] = 15;
+  expectReferenceFigures(sparse, 60, {120, 2880});
+
+  // The only draw lies before the end of the first whole 180-minute run.
+  expectReferenceFigures({0, 500, 0, 0, 0, 0}, 60, {180});
+
+  Tenths dryDays(9 * 240 + 7, 0);
+  dryDays[5] = 300;
+  dryDays[7 * 240 + 239] = 450;  // the last record of day 8
+  dryDays[8 * 240] = 450;        // and the first of day 9
+  expectReferenceFigures(dryDays, 6, {12, 2880});
+
+  Tenths belowZero = {-50, 0, -20, -20, 0, 0, -70, 0};
+  expectReferenceFigures(belowZero, 60, {180});
+  expectReferenceFigures({-50, -20, -70, -20}, 60, {});
+  Tenths dryDayBetween(3 * 24, 0);  // the middle day, drawing nothing, is the largest
+  dryDayBetween[3] = -50;
+  dryDayBetween[2 * 24 + 4] = -50;
+  expectReferenceFigures(dryDayBetween, 60, {});
+
+  Tenths mixed = randomProfile(3 * 240, 17, true);
+  for (std::size_t k = 0; k < mixed.size(); k += 5) mixed[k] = -mixed[k];
+  expectReferenceFigures(mixed, 6, {30, 120});
 }
 
 TEST(FiguresAccumulator, HandWorkedTwoDaysAtSixtyMinutes) {

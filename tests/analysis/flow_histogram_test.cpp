@@ -7,7 +7,8 @@ namespace {
 
 TEST(FlowHistogram, CurveFromTheLargestFlowDown) {
   FlowHistogram histogram;
-  for (double flow : {0.0, 240.0, 0.0, -3.0, 120.0, 240.0, 0.0, 0.5}) histogram.add(flow);
+  for (double flow : {240.0, -3.0, 120.0, 240.0, 0.5}) histogram.add(flow);
+  histogram.addZeros(3);
   const std::vector<DurationPoint> curve = histogram.durationCurve(60);
   const std::vector<std::pair<double, double>> expected = {
       {240.0, 2.0}, {120.0, 3.0}, {0.5, 4.0}, {0.0, 7.0}, {-3.0, 8.0}};
@@ -22,7 +23,8 @@ TEST(FlowHistogram, CurveFromTheLargestFlowDown) {
 TEST(FlowHistogram, ManyDistinctFlowsArePooledWithinBounds) {
   FlowHistogram histogram;
   const int records = 200000;
-  for (int k = 0; k < records; ++k) histogram.add(k % 2 == 0 ? 0.0 : 0.001 * k);
+  for (int k = 1; k < records; k += 2) histogram.add(0.001 * k);
+  histogram.addZeros(records / 2);
   const std::vector<DurationPoint> curve = histogram.durationCurve(1);
   EXPECT_GT(histogram.classWidth(), 0.0);
   EXPECT_LE(curve.size(), kMaxFlowClasses + 1);

@@ -2,6 +2,7 @@
 // table and JSON show every input, and the picture is written whole beside its name.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
@@ -14,13 +15,15 @@ namespace {
 
 using Json = nlohmann::json;
 
-// Records k = 0..count-1 hold (k * factor) % 97 / 4 now and then, 0 otherwise: quarters, whose
-// sums the record texts round.
-std::string quarterProfile(int count, int factor) {
+// Records k = 0..count-1 hold (k * factor) % 97 / 4 x scale now and then, 0 otherwise:
+// quarters, whose sums the record texts round.
+std::string quarterProfile(int count, int factor, double scale = 1.0) {
   std::vector<std::string> values;
   for (int k = 0; k < count; ++k) {
     const int value = (k * factor) % 97;
-    values.push_back(value % 3 == 0 ? std::to_string(value / 4.0).substr(0, 6) : "0");
+    char text[32] = "0";
+    if (value % 3 == 0) std::snprintf(text, sizeof text, "%.2f", value / 4.0 * scale);
+    values.push_back(text);
   }
   return profileOf(values);
 }
@@ -56,6 +59,7 @@ struct AgreementCase {
   std::vector<int> lengths;  // records of each input
   std::vector<std::string> inputOptions;
   std::vector<std::string> statsOptions;
+  double scale = 1.0;  // of the flows
 };
 
 void PrintTo(const AgreementCase& c, std::ostream* out) {
@@ -72,7 +76,7 @@ TEST_P(StatsOfTheSum, EqualsStatsOfTheAddedFile) {
   arguments.insert(arguments.end(), c.inputOptions.begin(), c.inputOptions.end());
   for (std::size_t k = 0; k < c.lengths.size(); ++k) {
     const std::string name = "in" + std::to_string(k) + ".txt";
-    folder.write(name, quarterProfile(c.lengths[k], 13 + 4 * static_cast<int>(k)));
+    folder.write(name, quarterProfile(c.lengths[k], 13 + 4 * static_cast<int>(k), c.scale));
     arguments.push_back(name);
   }
   const std::vector<std::string> before = folder.names();
@@ -106,7 +110,10 @@ INSTANTIATE_TEST_SUITE_P(
         AgreementCase{"step60_three", 60, {5 * 24, 5 * 24, 5 * 24}, {}, {"--cold", "5"}},
         AgreementCase{"step1_stagger", 1, {2 * 1440, 2 * 1440}, {"--stagger", "1"}, {}},
         AgreementCase{"step60_shift", 60, {4 * 24, 4 * 24}, {"--shift", "0,2"}, {}},
-        AgreementCase{"step6_lengths_differ", 6, {500, 480}, {}, {}}),
+        AgreementCase{"step6_lengths_differ", 6, {500, 480}, {}, {}},
+        // Sums of ten digits and more, whose texts keep 11 significant digits.
+        AgreementCase{"step60_large", 60, {3 * 24, 3 * 24}, {}, {}, 123456789.0},
+        AgreementCase{"step6_large", 6, {240, 240}, {}, {}, 4567890123.0}),
     [](const ::testing::TestParamInfo<AgreementCase>& info) { return info.param.label; });
 
 TEST(StatsCommand, TableOfVolumesAndFiles) {
@@ -128,10 +135,13 @@ TEST(StatsCommand, TableOfVolumesAndFiles) {
 
 TEST(StatsCommand, OneInputAndOtherTemperatures) {
   ScratchFolder folder;
-  folder.write("a.txt", profileOf({"0", "100.5", "0"}));
+  folder.write("a.txt", profileOf({"0", "12.3", "0"}));
   const Json json = statsJson(folder, {"-t", "60", "--cold", "12", "--hot", "45.5", "a.txt"});
-  EXPECT_EQ(json["inputs"][0]["volume_litres"].get<double>(), 100.5);
-  EXPECT_EQ(json["inputs"][0]["energy_kwh"].get<double>(), 100.5 * 1.163 * 33.5 / 1000);
+  // The record's number, as in a spreadsheet: 12.3, not the nearest value of the real type.
+  EXPECT_EQ(json["inputs"][0]["volume_litres"].get<double>(), 12.3);
+  EXPECT_EQ(json["inputs"][0]["peak_flow_l_per_h"].get<double>(), 12.3);
+  EXPECT_EQ(json["inputs"][0]["max_volume_litres"]["60"]["litres"].get<double>(), 12.3);
+  EXPECT_EQ(json["inputs"][0]["energy_kwh"].get<double>(), 12.3 * 1.163 * 33.5 / 1000);
   EXPECT_TRUE(json["sum"].is_null());
   EXPECT_TRUE(json["simultaneity"].is_null());
   EXPECT_EQ(json["cold_c"].get<double>(), 12.0);
