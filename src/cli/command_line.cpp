@@ -8,6 +8,7 @@
 
 #include "cli/add_command.h"
 #include "cli/command_failure.h"
+#include "cli/stats_command.h"
 #include "cli/export_command.h"
 #include "cli/resample_command.h"
 #include "failure/run_error.h"
@@ -56,6 +57,8 @@ int runCommandLine(int argc, char** argv) {
 
   AddOptions addOptions;
   CLI::App* add = addAddCommand(app, addOptions);
+  StatsOptions statsOptions;
+  CLI::App* stats = addStatsCommand(app, statsOptions);
   ResampleOptions resampleOptions;
   CLI::App* resample = addResampleCommand(app, resampleOptions);
   ExportCommandOptions exportOptions;
@@ -85,6 +88,7 @@ int runCommandLine(int argc, char** argv) {
   int status = 0;
   try {
     if (add->parsed()) runAddCommand(addOptions);
+    if (stats->parsed()) runStatsCommand(statsOptions);
     if (resample->parsed()) runResampleCommand(resampleOptions);
     if (exportCommand->parsed()) runExportCommand(exportOptions);
   } catch (const CommandFailure& failure) {

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "exchange/exact_sum.h"
+#include "exchange/flow_minute_sum.h"
 #include "exchange/resampler.h"
 #include "exchange/text_sink.h"
 #include "numbers/real48.h"
@@ -58,6 +58,6 @@ class ProfileResampler {
   RecordLayout layout_;
   TextSink& output_;
   ResampleSummary summary_;
-  ExactSum volumeBefore_;  // flow x minutes
-  ExactSum volumeAfter_;
+  FlowMinuteSum volumeBefore_;  // flow x minutes
+  FlowMinuteSum volumeAfter_;
 };

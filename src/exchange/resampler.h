@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "exchange/exact_sum.h"
+#include "exchange/flow_minute_sum.h"
 #include "numbers/real48.h"
 
 inline constexpr std::int32_t kMinutesPerDay = 1440;
@@ -41,5 +41,5 @@ class Resampler {
   std::int32_t oldStep_;
   std::int32_t newStep_;
   std::int32_t pendingMinutes_ = 0;  // minutes of the new record being filled
-  ExactSum pending_;                 // flow x minutes taken into it so far
+  FlowMinuteSum pending_;                 // flow x minutes taken into it so far
 };

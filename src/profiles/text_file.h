@@ -78,8 +78,8 @@ bool atFileEnd(TextFile& file);
 NumberText formatRecordText(Real48 sum, std::int16_t timeScale);
 // Appends the text and CR LF. Failures: 105 not open for writing, 101 full disk.
 void writeRecordLine(TextFile& file, std::string_view text);
-// Appends the text as it is, line ends included. Failures: 105 not open for writing, 101 full
-// disk.
+// Appends the text as it is, for a document written through the same safe output as a profile.
+// Failures: 105 not open for writing, 101 full disk.
 void writeText(TextFile& file, std::string_view text);
 // Writing: writes what the buffer holds and puts the file in place of its name (101 and the
 // file system's codes on failure; the temporary file is then gone). Reading: closes.

@@ -58,27 +58,6 @@ ProcessOutcome runSuperpose(const ScratchFolder& folder, const std::string& inpu
   return runProcess(request);
 }
 
-CommandRun runCommand(const ScratchFolder& folder, const std::vector<std::string>& arguments,
-                      long fileSizeLimitBytes) {
-  ProcessRequest request;
-  request.fileSizeLimitBytes = fileSizeLimitBytes;
-  request.program = SUPERPOSE_EXECUTABLE;
-  request.arguments = arguments;
-  request.workingFolder = folder.path().string();
-  // Beside the folder, so that the folder holds only what the program left.
-  request.errorPath = folder.path().string() + ".stderr";
-  ProcessOutcome outcome = runProcess(request);
-  CommandRun run{outcome.output, "", outcome.exitStatus};
-  std::ifstream in(request.errorPath, std::ios::binary);
-  std::ostringstream content;
-  content << in.rdbuf();
-  run.error = content.str();
-  in.close();
-  std::error_code ignored;
-  fs::remove(request.errorPath, ignored);
-  return run;
-}
-
 std::string maskStopLocation(std::string output) {
   const std::string prefix = "Runtime error ";
   const std::size_t digitsAt = prefix.size() + std::string("NNN at ").size();

@@ -31,17 +31,6 @@ class ScratchFolder {
 ProcessOutcome runSuperpose(const ScratchFolder& folder, const std::string& input,
                             long breakAfterOutputBytes = -1);
 
-// A run of a command line: what it wrote to standard output and to standard error.
-struct CommandRun {
-  std::string output;
-  std::string error;
-  int exitStatus = -1;
-};
-// Runs the built program with the arguments in the folder, standard input empty; with a limit
-// on the size of the files it writes when fileSizeLimitBytes >= 0.
-CommandRun runCommand(const ScratchFolder& folder, const std::vector<std::string>& arguments,
-                      long fileSizeLimitBytes = -1);
-
 // The console output with the location digits of a stop report replaced by dots.
 std::string maskStopLocation(std::string output);
 

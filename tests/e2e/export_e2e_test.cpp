@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "cli/command_run.h"
 #include "e2e/e2e_support.h"
 #include "version.h"
 
@@ -15,9 +16,10 @@ const std::string kVersion(kProgramVersion);
 TEST(ExportCommand, CsvWithDatesAndCrLf) {
   ScratchFolder folder;
   folder.write("60DHW001.txt", periodicProfile(25, 24, 23, "  120.0", "    0.0"));
-  CommandRun run = runCommand(folder, {"export", "--format", "csv", "--start", "2024-12-31",
-                                       "--crlf", "--unit", "l/min", "60DHW001.txt", "-o", "p.csv"});
-  EXPECT_EQ(run.exitStatus, 0) << run.error;
+  CommandOutcome run =
+      runCommand(folder, {"export", "--format", "csv", "--start", "2024-12-31", "--crlf", "--unit",
+                          "l/min", "60DHW001.txt", "-o", "p.csv"});
+  EXPECT_EQ(run.exitStatus, 0) << run.errors;
   EXPECT_EQ(run.output, "New file: p.csv\n");
   std::string text = folder.read("p.csv");
   EXPECT_EQ(text.substr(0, text.find("\r\n")), "# superpose " + kVersion + " from 60DHW001.txt");
@@ -32,10 +34,10 @@ TEST(ExportCommand, ModelicaTableOfTwoShiftedInputs) {
   ScratchFolder folder;
   folder.write("06DHW001.txt", profileOf({"0", "0", "60", "0"}));
   folder.write("06DHW002.txt", profileOf({"30", "0", "0", "0"}));
-  CommandRun run =
+  CommandOutcome run =
       runCommand(folder, {"export", "--format", "modelica", "--table", "dhw", "--shift", "0,1",
                           "06DHW001.txt", "06DHW002.txt", "-o", "t.txt"});
-  EXPECT_EQ(run.exitStatus, 0) << run.error;
+  EXPECT_EQ(run.exitStatus, 0) << run.errors;
   // A shift of one day is 240 records, whole rounds of the second input's 4: they stay put.
   EXPECT_EQ(folder.read("t.txt"),
             "#1\n# superpose " + kVersion +
@@ -47,9 +49,9 @@ TEST(ExportCommand, ModelicaTableOfTwoShiftedInputs) {
 TEST(ExportCommand, EnergyPlusFractionsAndFields) {
   ScratchFolder folder;
   folder.write("06DHW001.txt", profileOf({"0", "90", "360", "120"}));
-  CommandRun run = runCommand(
+  CommandOutcome run = runCommand(
       folder, {"export", "--format", "energyplus", "06DHW001.txt", "-o", "schedule.csv"});
-  EXPECT_EQ(run.exitStatus, 0) << run.error;
+  EXPECT_EQ(run.exitStatus, 0) << run.errors;
   EXPECT_EQ(folder.read("schedule.csv"),
             "superpose " + kVersion +
                 " from 06DHW001.txt: flow as a fraction of the peak flow 360 l/h; 6-min "
@@ -108,9 +110,9 @@ TEST(ExportCommand, RefusalsWriteNothing) {
     folder.write("negative.txt", profileOf({"5", "-2.5"}));
     std::vector<std::string> arguments = {"export", "-t", "6"};
     arguments.insert(arguments.end(), c.arguments.begin(), c.arguments.end());
-    CommandRun run = runCommand(folder, arguments);
+    CommandOutcome run = runCommand(folder, arguments);
     EXPECT_EQ(run.exitStatus, c.status) << c.message;
-    EXPECT_NE(run.error.find(c.message), std::string::npos) << run.error;
+    EXPECT_NE(run.errors.find(c.message), std::string::npos) << run.errors;
     EXPECT_EQ(run.output, "") << c.message;
     EXPECT_EQ(folder.names(), (std::vector<std::string>{in, "negative.txt", "zero.txt"}))
         << c.message;

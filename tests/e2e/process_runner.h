@@ -19,6 +19,9 @@ struct ProcessRequest {
   // When >= 0: the break signal is sent once the output holds this many bytes (0: at once);
   // standard input is then left open, so the program waits at its prompts.
   long breakAfterOutputBytes = -1;
+  // When >= 0: the break signal is sent this many seconds after the start instead (for a run
+  // that writes nothing to standard output until it ends).
+  double breakAfterSeconds = -1;
   // Optional settings of the child for fault tests; the defaults leave it as it is.
   // When >= 0: the largest file the child may write; a write beyond it fails (no signal).
   long fileSizeLimitBytes = -1;
@@ -31,9 +34,12 @@ struct ProcessRequest {
   std::string outputPath;
   // Standard output closed in the child: every write to it fails. Not captured either.
   bool closeStandardOutput = false;
-  // When not empty: standard error goes to this file (created or emptied).
+  // When not empty: standard error goes to this file; otherwise it is the test's own.
   std::string errorPath;
+  // Settings "NAME=value" added to the child's environment, or replacing one of the same name
+  // (POSIX only, like the limits above).
+  std::vector<std::string> environment;
 };
 
-// Runs the program to its end. Standard error is not captured, unless sent to errorPath.
+// Runs the program to its end.
 ProcessOutcome runProcess(const ProcessRequest& request);

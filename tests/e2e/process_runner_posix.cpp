@@ -11,6 +11,7 @@
 #include <chrono>
 #include <cstring>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "e2e/process_runner.h"
@@ -79,31 +80,36 @@ bool dropPrivileges(ChildIdentity identity) {
   return setgroups(0, nullptr) == 0 && setgid(identity.group) == 0 && setuid(identity.user) == 0;
 }
 
-// Standard error of the child: as the test's, or a given file. False when it failed.
+// Standard error of the child: a given file, or the test's own.
 bool setUpChildError(const ProcessRequest& request) {
   if (request.errorPath.empty()) return true;
   int fd = open(request.errorPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
   return fd >= 0 && dup2(fd, STDERR_FILENO) >= 0 && close(fd) == 0;
 }
 
-// The program's name and arguments, built before the fork: the child may not allocate.
-std::vector<char*> argumentVector(const ProcessRequest& request) {
-  std::vector<char*> argv;
-  argv.push_back(const_cast<char*>(request.program.c_str()));
-  for (const std::string& argument : request.arguments) {
-    argv.push_back(const_cast<char*>(argument.c_str()));
+// The child's environment: the request's settings, then the test's own except those it sets.
+// Made before the fork, since the child may only make async-signal-safe calls.
+std::vector<std::string> environmentFor(const ProcessRequest& request) {
+  std::vector<std::string> settings = request.environment;
+  for (char** entry = environ; *entry != nullptr; ++entry) {
+    std::string_view setting(*entry);
+    std::string_view name = setting.substr(0, setting.find('='));
+    bool replaced = false;
+    for (const std::string& own : request.environment) {
+      replaced = replaced || std::string_view(own).substr(0, own.find('=')) == name;
+    }
+    if (!replaced) settings.emplace_back(setting);
   }
-  argv.push_back(nullptr);
-  return argv;
+  return settings;
 }
 
-[[noreturn]] void startChild(const ProcessRequest& request, ChildIdentity identity, Pipe input,
-                             Pipe output, char* const* argv) {
+[[noreturn]] void startChild(const ProcessRequest& request, ChildIdentity identity,
+                             char* const* environment, Pipe input, Pipe output, char* const* argv) {
   dup2(input.readEnd, STDIN_FILENO);
   if (!setUpChildOutput(request, output) || !setUpChildError(request)) _exit(125);
   if (chdir(request.workingFolder.c_str()) != 0) _exit(126);
   if (!dropPrivileges(identity) || !setUpChildLimits(request)) _exit(125);
-  execv(request.program.c_str(), argv);
+  execve(request.program.c_str(), argv, environment);
   _exit(127);
 }
 
@@ -119,7 +125,8 @@ class RunWatch {
  public:
   RunWatch(const ProcessRequest& request, pid_t child, int inputFd, int outputFd)
       : request_(request), child_(child), inputFd_(inputFd), outputFd_(outputFd) {
-    keepInputOpen_ = request.breakAfterOutputBytes >= 0;
+    keepInputOpen_ = request.breakAfterOutputBytes >= 0 || request.breakAfterSeconds >= 0;
+    start_ = std::chrono::steady_clock::now();
     deadline_ = std::chrono::steady_clock::now() +
                 std::chrono::milliseconds(static_cast<long>(request.timeLimitSeconds * 1000));
     if (request.input.empty() && !keepInputOpen_) closeInput();
@@ -153,7 +160,12 @@ class RunWatch {
 
   void sendBreakWhenDue() {
     if (breakSent_ || !keepInputOpen_) return;
-    if (static_cast<long>(outcome_.output.size()) < request_.breakAfterOutputBytes) return;
+    if (request_.breakAfterSeconds >= 0) {
+      std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start_;
+      if (elapsed.count() < request_.breakAfterSeconds) return;
+    } else if (static_cast<long>(outcome_.output.size()) < request_.breakAfterOutputBytes) {
+      return;
+    }
     kill(child_, SIGINT);
     breakSent_ = true;
   }
@@ -199,6 +211,7 @@ class RunWatch {
   bool breakSent_ = false;
   bool exited_ = false;
   std::size_t written_ = 0;
+  std::chrono::steady_clock::time_point start_;
   std::chrono::steady_clock::time_point deadline_;
   ProcessOutcome outcome_;
 };
@@ -208,11 +221,20 @@ class RunWatch {
 ProcessOutcome runProcess(const ProcessRequest& request) {
   signal(SIGPIPE, SIG_IGN);
   ChildIdentity identity = identityFor(request);
-  std::vector<char*> argv = argumentVector(request);
+  std::vector<std::string> settings = environmentFor(request);
+  std::vector<char*> environment;
+  for (std::string& setting : settings) environment.push_back(setting.data());
+  environment.push_back(nullptr);
   Pipe input = makePipe();
   Pipe output = makePipe();
+  // The argument list is made before the fork: the child may not allocate.
+  std::vector<std::string> words{request.program};
+  words.insert(words.end(), request.arguments.begin(), request.arguments.end());
+  std::vector<char*> argv;
+  for (std::string& word : words) argv.push_back(word.data());
+  argv.push_back(nullptr);
   pid_t child = fork();
-  if (child == 0) startChild(request, identity, input, output, argv.data());
+  if (child == 0) startChild(request, identity, environment.data(), input, output, argv.data());
   close(input.readEnd);
   close(output.writeEnd);
   fcntl(input.writeEnd, F_SETFL, O_NONBLOCK);

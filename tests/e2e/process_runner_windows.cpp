@@ -196,7 +196,8 @@ ProcessOutcome runProcess(const ProcessRequest& request) {
     CloseHandle(output.readEnd);
     return outcome;
   }
-  bool keepInputOpen = request.breakAfterOutputBytes >= 0;
+  bool keepInputOpen = request.breakAfterOutputBytes >= 0 || request.breakAfterSeconds >= 0;
+  auto start = std::chrono::steady_clock::now();
   std::thread feeder(feedInput, input.writeEnd, std::cref(request.input), keepInputOpen);
   auto deadline = std::chrono::steady_clock::now() +
                   std::chrono::milliseconds(static_cast<long>(request.timeLimitSeconds * 1000));
@@ -205,8 +206,11 @@ ProcessOutcome runProcess(const ProcessRequest& request) {
     // A break that arrives while wine is still setting the child up can be lost: it is sent
     // again until the child ends.
     auto now = std::chrono::steady_clock::now();
-    if (keepInputOpen && now >= nextBreak &&
-        static_cast<long>(outcome.output.size()) >= request.breakAfterOutputBytes) {
+    bool breakDue =
+        request.breakAfterSeconds >= 0
+            ? std::chrono::duration<double>(now - start).count() >= request.breakAfterSeconds
+            : static_cast<long>(outcome.output.size()) >= request.breakAfterOutputBytes;
+    if (keepInputOpen && now >= nextBreak && breakDue) {
       sendBreak(request, child.dwProcessId);
       nextBreak = now + std::chrono::seconds(2);
     }

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "cli/command_run.h"
 #include "e2e/e2e_support.h"
 
 namespace {
@@ -17,9 +18,10 @@ std::string figures(const std::string& output) {
 TEST(ResampleCommand, SixToFifteenMinutes) {
   ScratchFolder folder;
   folder.write("06DHW001.txt", profileOf({"10", "20", "30", "40", "50"}));
-  CommandRun run = runCommand(folder, {"resample", "--to", "15", "06DHW001.txt", "-o", "q.txt"});
-  EXPECT_EQ(run.exitStatus, 0) << run.error;
-  EXPECT_EQ(run.error, "");
+  CommandOutcome run =
+      runCommand(folder, {"resample", "--to", "15", "06DHW001.txt", "-o", "q.txt"});
+  EXPECT_EQ(run.exitStatus, 0) << run.errors;
+  EXPECT_EQ(run.errors, "");
   EXPECT_EQ(run.output,
             "    Records:   5 at 6 min -> 2 at 15 min\n"
             "    Volume:    15 litres before, 15 litres after\n"
@@ -38,12 +40,12 @@ TEST(ResampleCommand, SuperposedInputsAsAddWritesThem) {
       runCommand(folder, {"add", "-q", "-t", "6", "100", "200", "--stagger", "3", "-o", "sum.txt"})
           .exitStatus,
       0);
-  CommandRun fromInputs = runCommand(folder, {"resample", "-q", "--to", "60", "-t", "6", "100",
-                                              "200", "--stagger", "3", "-o", "a.txt"});
-  CommandRun fromSum =
+  CommandOutcome fromInputs = runCommand(folder, {"resample", "-q", "--to", "60", "-t", "6", "100",
+                                                  "200", "--stagger", "3", "-o", "a.txt"});
+  CommandOutcome fromSum =
       runCommand(folder, {"resample", "-q", "--to", "60", "-t", "6", "sum.txt", "-o", "b.txt"});
-  EXPECT_EQ(fromInputs.exitStatus, 0) << fromInputs.error;
-  EXPECT_EQ(fromSum.exitStatus, 0) << fromSum.error;
+  EXPECT_EQ(fromInputs.exitStatus, 0) << fromInputs.errors;
+  EXPECT_EQ(fromSum.exitStatus, 0) << fromSum.errors;
   EXPECT_EQ(folder.read("a.txt"), folder.read("b.txt"));
   EXPECT_EQ(folder.read("a.txt").size(), 240u * 9);  // 240 hours of "  ddd.d" CR LF
   EXPECT_EQ(figures(fromInputs.output), figures(fromSum.output));
@@ -54,14 +56,14 @@ TEST(ResampleCommand, SuperposedInputsAsAddWritesThem) {
 TEST(ResampleCommand, ShortLastRecordIsWarnedAbout) {
   ScratchFolder folder;
   folder.write("60DHW001.txt", profileOf({"10", "10", "40"}));
-  CommandRun run = runCommand(
+  CommandOutcome run = runCommand(
       folder, {"resample", "--to", "120", "--decimals", "2", "60DHW001.txt", "-o", "two.txt"});
-  EXPECT_EQ(run.exitStatus, 0) << run.error;
+  EXPECT_EQ(run.exitStatus, 0) << run.errors;
   EXPECT_EQ(folder.read("two.txt"), profileOf({"   10.00", "   40.00"}));
-  EXPECT_NE(run.error.find("superpose: warning: the profile ends 60 minutes into a 120-minute "
-                           "step: its last record is the mean flow over those minutes"),
+  EXPECT_NE(run.errors.find("superpose: warning: the profile ends 60 minutes into a 120-minute "
+                            "step: its last record is the mean flow over those minutes"),
             std::string::npos)
-      << run.error;
+      << run.errors;
   EXPECT_NE(run.output.find("Volume:    60 litres before, 60 litres after"), std::string::npos)
       << run.output;
 }
@@ -86,9 +88,9 @@ TEST(ResampleCommand, BadUseWritesNothing) {
     ScratchFolder folder;
     std::string input = profileOf({"10", "20"});
     folder.write("06DHW001.txt", input);
-    CommandRun run = runCommand(folder, c.arguments);
+    CommandOutcome run = runCommand(folder, c.arguments);
     EXPECT_EQ(run.exitStatus, 64) << c.message;
-    EXPECT_NE(run.error.find(c.message), std::string::npos) << run.error;
+    EXPECT_NE(run.errors.find(c.message), std::string::npos) << run.errors;
     EXPECT_EQ(run.output, "");
     EXPECT_EQ(folder.names(), std::vector<std::string>{"06DHW001.txt"}) << c.message;
     EXPECT_EQ(folder.read("06DHW001.txt"), input);
@@ -98,15 +100,16 @@ TEST(ResampleCommand, BadUseWritesNothing) {
 TEST(ResampleCommand, FailuresNameTheFile) {
   ScratchFolder folder;
   folder.write("06DHW001.txt", profileOf({"10", "1,5"}));
-  CommandRun badRecord =
+  CommandOutcome badRecord =
       runCommand(folder, {"resample", "--to", "60", "06DHW001.txt", "-o", "n.txt"});
   EXPECT_EQ(badRecord.exitStatus, 106);
-  EXPECT_NE(badRecord.error.find("06DHW001.txt:2: \"1,5\" is not a number"), std::string::npos)
-      << badRecord.error;
-  CommandRun noFolder =
+  EXPECT_NE(badRecord.errors.find("06DHW001.txt:2: \"1,5\" is not a number"), std::string::npos)
+      << badRecord.errors;
+  CommandOutcome noFolder =
       runCommand(folder, {"resample", "--to", "60", "06DHW001.txt", "-o", "none/n.txt"});
   EXPECT_EQ(noFolder.exitStatus, 3);
-  EXPECT_NE(noFolder.error.find("none/n.txt: no such folder"), std::string::npos) << noFolder.error;
+  EXPECT_NE(noFolder.errors.find("none/n.txt: no such folder"), std::string::npos)
+      << noFolder.errors;
   EXPECT_EQ(folder.names(), std::vector<std::string>{"06DHW001.txt"});
 }
 

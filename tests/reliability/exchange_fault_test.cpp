@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "cli/command_run.h"
 #include "e2e/e2e_support.h"
 #include "reliability/fault_support.h"
 
@@ -22,10 +23,10 @@ TEST(ExchangeFaults, FullDiskDuringThePassLeavesTheEarlierFile) {
     std::string input = periodicProfile(87600, 240, 7, "   300", "     0");
     folder.write("06DHW001.txt", input);
     folder.write("out.txt", "earlier\r\n");
-    CommandRun run = runCommand(folder, arguments, 200000);
+    CommandOutcome run = runCommand(folder, arguments, {-1, false, 200000});
     EXPECT_EQ(run.exitStatus, 101) << arguments[0];
-    EXPECT_NE(run.error.find("superpose: out.txt: disk full or not writable"), std::string::npos)
-        << run.error;
+    EXPECT_NE(run.errors.find("superpose: out.txt: disk full or not writable"), std::string::npos)
+        << run.errors;
     EXPECT_EQ(run.output, "");
     EXPECT_EQ(folder.names(), (std::vector<std::string>{"06DHW001.txt", "out.txt"}));
     EXPECT_EQ(hiddenNames(folder.path()), std::vector<std::string>{});

@@ -1,6 +1,6 @@
 // The exact sum in fixed point: each real is a 40-bit whole number times a power of two no lower
 // than 2^-167, so it lands on the fixed point's bits without rounding.
-#include "exchange/exact_sum.h"
+#include "exchange/flow_minute_sum.h"
 
 #include <bit>
 #include <cassert>
@@ -12,7 +12,7 @@ constexpr int kUnitExponent = -167;  // the value of the lowest bit
 constexpr int kSignificandBits = 40;
 constexpr int kDoubleBits = 53;
 
-using Limbs = ExactSum::Limbs;
+using Limbs = FlowMinuteSum::Limbs;
 
 std::uint32_t limbAt(const Limbs& limbs, std::size_t index) {
   return index < limbs.size() ? limbs[index] : 0;
@@ -66,7 +66,7 @@ std::uint64_t bitsFrom(const Limbs& limbs, int start) {
 
 }  // namespace
 
-void ExactSum::add(Real48 value, std::uint32_t minutes) {
+void FlowMinuteSum::add(Real48 value, std::uint32_t minutes) {
   assert(minutes < kMaxMinutes);
   if (value.value == 0.0 || minutes == 0) return;
   int exponent = 0;
@@ -84,7 +84,7 @@ void ExactSum::add(Real48 value, std::uint32_t minutes) {
   addAt(limbs_, static_cast<std::size_t>(shift / 32), part, value.value < 0.0);
 }
 
-RealResult ExactSum::quotient(std::uint32_t divisor) const {
+RealResult FlowMinuteSum::quotient(std::uint32_t divisor) const {
   assert(divisor != 0);
   Limbs magnitude = limbs_;
   bool negative = (magnitude.back() >> 31) != 0;

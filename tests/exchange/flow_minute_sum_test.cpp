@@ -1,6 +1,6 @@
 // The exact sum and its quotient: every product kept, one rounding at the end, ties away from
 // zero, and sums whose parts differ by far more than a long double holds.
-#include "exchange/exact_sum.h"
+#include "exchange/flow_minute_sum.h"
 
 #include <gtest/gtest.h>
 
@@ -17,14 +17,14 @@ struct Part {
 };
 
 Real48 meanOf(const std::vector<Part>& parts, std::uint32_t divisor) {
-  ExactSum sum;
+  FlowMinuteSum sum;
   for (const Part& part : parts) sum.add(Real48{part.value}, part.minutes);
   RealResult result = sum.quotient(divisor);
   EXPECT_FALSE(result.overflow);
   return result.value;
 }
 
-TEST(ExactSum, RoundsOnceAtTheMidpointsOfTheRealType) {
+TEST(FlowMinuteSum, RoundsOnceAtTheMidpointsOfTheRealType) {
   // At 2^40 the reals are 2 apart: 2^40 + 1 is a midpoint, and the slightest part above or
   // below it decides. A sum rounded to 64 bits on the way would lose that part.
   const double k2p40 = 0x1p40;
@@ -53,16 +53,16 @@ TEST(ExactSum, RoundsOnceAtTheMidpointsOfTheRealType) {
   }
 }
 
-TEST(ExactSum, OverflowBeyondTheLargestReal) {
-  ExactSum sum;
+TEST(FlowMinuteSum, OverflowBeyondTheLargestReal) {
+  FlowMinuteSum sum;
   sum.add(Real48{kRealLargest}, 2);
   EXPECT_TRUE(sum.quotient(1).overflow);
   EXPECT_FALSE(sum.quotient(2).overflow);
   EXPECT_EQ(sum.quotient(2).value.value, kRealLargest);
 }
 
-TEST(ExactSum, ClearStartsAgainFromZero) {
-  ExactSum sum;
+TEST(FlowMinuteSum, ClearStartsAgainFromZero) {
+  FlowMinuteSum sum;
   sum.add(Real48{-7}, 3);
   sum.clear();
   sum.add(Real48{2}, 3);
@@ -72,7 +72,7 @@ TEST(ExactSum, ClearStartsAgainFromZero) {
 // Whole numbers times minutes whose sum stays below 2^40 are exact in a real, so the correctly
 // rounded division of the real type is the reference; a power of two moves them through the
 // whole range of the type without changing the rounding.
-TEST(ExactSum, SweepAgainstTheDivisionOfTheRealType) {
+TEST(FlowMinuteSum, SweepAgainstTheDivisionOfTheRealType) {
   std::mt19937_64 random(20250101);
   std::uniform_int_distribution<std::int64_t> flow(-(1 << 20), 1 << 20);
   std::uniform_int_distribution<std::uint32_t> minutes(1, 1440);
@@ -80,7 +80,7 @@ TEST(ExactSum, SweepAgainstTheDivisionOfTheRealType) {
   std::uniform_int_distribution<int> scale(-100, 80);
   for (int round = 0; round < 20000; ++round) {
     int power = round % 4 == 0 ? 0 : scale(random);
-    ExactSum sum;
+    FlowMinuteSum sum;
     std::int64_t whole = 0;
     std::uint32_t allMinutes = 0;
     for (int i = parts(random); i > 0; --i) {

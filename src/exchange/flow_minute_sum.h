@@ -7,7 +7,7 @@
 
 #include "numbers/real48.h"
 
-class ExactSum {
+class FlowMinuteSum {
  public:
   static constexpr std::uint32_t kMaxMinutes = std::uint32_t{1} << 24;
   // Two's complement fixed point in 32-bit limbs, least significant first. The unit is 2^-167,

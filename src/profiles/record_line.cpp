@@ -1,0 +1,74 @@
+// Record lines of sums: whole numbers below a million in six places and tenths below a million
+// in seven, from digit pairs; everything else through the general record text.
+#include "profiles/record_line.h"
+
+#include <array>
+#include <cstring>
+
+#include "profiles/text_file.h"
+
+namespace {
+
+constexpr std::uint32_t kMillion = 1000000;
+
+constexpr std::array<char, 200> makeDigitPairs() {
+  std::array<char, 200> pairs{};
+  for (int n = 0; n < 100; ++n) {
+    pairs[static_cast<std::size_t>(2 * n)] = static_cast<char>('0' + n / 10);
+    pairs[static_cast<std::size_t>(2 * n + 1)] = static_cast<char>('0' + n % 10);
+  }
+  return pairs;
+}
+constexpr std::array<char, 200> kDigitPairs = makeDigitPairs();
+
+// The six digits of n (below a million) as eight bytes with CR LF behind, the zeros in front
+// of the first significant digit (the last digit excepted) turned into blanks.
+std::uint64_t sixPlaces(std::uint32_t n) {
+  char text[8];
+  std::memcpy(text, &kDigitPairs[2 * (n / 10000)], 2);
+  std::memcpy(text + 2, &kDigitPairs[2 * (n / 100 % 100)], 2);
+  std::memcpy(text + 4, &kDigitPairs[2 * (n % 100)], 2);
+  text[6] = '\r';
+  text[7] = '\n';
+  std::uint64_t word = 0;
+  std::memcpy(&word, text, 8);
+  int leadingZeros = (n < 100000) + (n < 10000) + (n < 1000) + (n < 100) + (n < 10);
+  // '0' ^ 0x10 is a blank; bytes are in memory order, the first in the lowest byte.
+  std::uint64_t blanks = 0x1010101010101010 & ((std::uint64_t{1} << (8 * leadingZeros)) - 1);
+  return word ^ blanks;
+}
+
+}  // namespace
+
+std::size_t writeRecordLineText(Real48 sum, std::int16_t timeScale, char* out) {
+  // Halves go away from zero: for a value of the type at or above zero, adding one half and
+  // cutting off the fraction is exact (the sum needs at most 41 significant bits or is below
+  // one half).
+  const bool tenths = timeScale != 1 && timeScale != 6;
+  if constexpr (std::endian::native == std::endian::little) {
+    if (sum.value >= 0.0) {
+      double scaled = tenths ? sum.value * 10.0 : sum.value;
+      if (scaled < kMillion - 0.5) {
+        auto n = static_cast<std::uint32_t>(scaled + 0.5);
+        if (!tenths) {
+          std::uint64_t line = sixPlaces(n);
+          std::memcpy(out, &line, 8);
+          return 8;
+        }
+        // "  240.5": the whole part in five places, then the point and the tenth.
+        std::uint64_t whole = sixPlaces(n / 10) >> 8;
+        std::memcpy(out, &whole, 5);
+        out[5] = '.';
+        out[6] = static_cast<char>('0' + n % 10);
+        out[7] = '\r';
+        out[8] = '\n';
+        return 9;
+      }
+    }
+  }
+  NumberText text = formatRecordText(sum, timeScale);
+  std::memcpy(out, text.view().data(), text.size());
+  out[text.size()] = '\r';
+  out[text.size() + 1] = '\n';
+  return text.size() + 2;
+}
