@@ -44,7 +44,10 @@ std::vector<std::string> describeInputs(const JobInputs& job) {
   std::vector<std::string> descriptions;
   for (const JobInput& input : job.inputs) {
     std::string text = input.path;
-    if (input.shiftDays != 0) text += " shifted " + std::to_string(input.shiftDays) + " days";
+    if (input.shiftDays != 0) {
+      bool oneDay = input.shiftDays == 1 || input.shiftDays == -1;
+      text += " shifted " + std::to_string(input.shiftDays) + (oneDay ? " day" : " days");
+    }
     descriptions.push_back(text);
   }
   return descriptions;

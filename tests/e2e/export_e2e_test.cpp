@@ -38,10 +38,10 @@ TEST(ExportCommand, ModelicaTableOfTwoShiftedInputs) {
       runCommand(folder, {"export", "--format", "modelica", "--table", "dhw", "--shift", "0,1",
                           "06DHW001.txt", "06DHW002.txt", "-o", "t.txt"});
   EXPECT_EQ(run.exitStatus, 0) << run.errors;
-  // A shift of one day moves the second input by 240 records: within its 4 records, none.
+  // A shift of one day is 240 records, whole rounds of the second input's 4: they stay put.
   EXPECT_EQ(folder.read("t.txt"),
             "#1\n# superpose " + kVersion +
-                " from 06DHW001.txt + 06DHW002.txt shifted 1 days; 6-min steps: time in s at the "
+                " from 06DHW001.txt + 06DHW002.txt shifted 1 day; 6-min steps: time in s at the "
                 "start of each step, flow in l/h constant over the step (smoothness "
                 "ConstantSegments)\ndouble dhw(4,2)\n0 30\n360 0\n720 60\n1080 0\n");
 }
