@@ -178,6 +178,11 @@ std::vector<DialogueCase> dialogueCases() {
   };
 }
 
+// Names the case in a failure message, with the whole console input.
+void PrintTo(const DialogueCase& testCase, std::ostream* out) {
+  *out << testCase.name << " (input " << testing::PrintToString(testCase.input) << ')';
+}
+
 class DialogueRun : public testing::TestWithParam<DialogueCase> {};
 
 TEST_P(DialogueRun, ConsoleStatusAndFiles) {

@@ -93,6 +93,11 @@ std::vector<MalformedCase> malformedCases() {
   };
 }
 
+// Names the case in a failure message; the profiles themselves can be long.
+void PrintTo(const MalformedCase& testCase, std::ostream* out) {
+  *out << testCase.name << " (expected status " << testCase.expectedStatus << ')';
+}
+
 class MalformedProfile : public testing::TestWithParam<MalformedCase> {};
 
 TEST_P(MalformedProfile, GivesItsExactOutcome) {

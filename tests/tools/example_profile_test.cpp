@@ -56,6 +56,12 @@ struct ProfileCase {
   int years;
 };
 
+// Names the case in a failure message.
+void PrintTo(const ProfileCase& testCase, std::ostream* out) {
+  *out << "step " << testCase.step << " min, " << testCase.volume << " l/day, " << testCase.years
+       << (testCase.years == 1 ? " year" : " years");
+}
+
 class ExampleProfileTest : public ::testing::TestWithParam<ProfileCase> {};
 
 TEST_P(ExampleProfileTest, RendersTheYearLoadInTheRecordFormat) {
