@@ -8,10 +8,11 @@ PREFIX ?= /usr/local
 DESTDIR ?=
 
 # The Debian packages that the targets need.
-BUILD_PACKAGES = g++ cmake libgtest-dev libgmock-dev
+BUILD_PACKAGES = g++ cmake libgtest-dev libgmock-dev libcli11-dev nlohmann-json3-dev
 TEST_PACKAGES = groff-base mandoc
 DEB_PACKAGES = dpkg-dev file
-WINDOWS_PACKAGES = cmake googletest g++-mingw-w64-x86-64 wine wine64
+WINDOWS_PACKAGES = cmake googletest g++-mingw-w64-x86-64 wine wine64 libcli11-dev \
+	nlohmann-json3-dev
 
 # apt-get as root, or through sudo for a user.
 SUDO = $(if $(filter 0,$(shell id -u)),,sudo)
@@ -27,13 +28,16 @@ define need-packages
 	fi
 endef
 
-.PHONY: all configure build run test sanitize-test bench fuzz format clean windows-test \
+.PHONY: all deps configure build run test sanitize-test bench fuzz format clean windows-test \
 	install package package-deb package-windows
 
 all: build
 
-configure:
+# What the build needs, installed when missing.
+deps:
 	$(call need-packages,$(BUILD_PACKAGES))
+
+configure: deps
 	cmake -S . -B $(BUILD) $(CMAKE_FLAGS)
 
 build: configure

@@ -10,7 +10,7 @@ JOBS="${JOBS:-$(nproc 2>/dev/null || echo 2)}"
 CMAKE_FLAGS="${CMAKE_FLAGS:-}"
 
 need=()
-for pkg in cmake make googletest g++-mingw-w64-x86-64 wine wine64; do
+for pkg in cmake make googletest g++-mingw-w64-x86-64 wine wine64 libcli11-dev nlohmann-json3-dev; do
   dpkg -s "$pkg" >/dev/null 2>&1 || need+=("$pkg")
 done
 if [ ${#need[@]} -gt 0 ]; then

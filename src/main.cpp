@@ -1,8 +1,10 @@
-// Program entry: sets up the console and runs the program.
+// Program entry: no arguments start the classic dialogue, any argument the command line.
+#include "cli/command_line.h"
 #include "dialogue/run_program.h"
 #include "platform/console.h"
 
-int main() {
+int main(int argc, char** argv) {
   platform::setUpConsole();
-  return runProgram();
+  if (argc <= 1) return runProgram();
+  return runCommandLine(argc, argv);
 }

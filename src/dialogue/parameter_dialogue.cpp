@@ -7,10 +7,8 @@
 #include "numbers/number_format.h"
 #include "numbers/number_parse.h"
 #include "numbers/number_read.h"
-#include "platform/file_system.h"
 #include "profiles/profile_lookup.h"
 #include "profiles/standard_name.h"
-#include "profiles/text_file.h"
 
 namespace {
 
@@ -80,7 +78,7 @@ void testOriginality(RunState& state) {
 void acceptProfile(RunState& state, std::string_view nameOnDisk) {
   state.totalDailyVolume += state.enteredVolume;
   testOriginality(state);
-  openForReading(state.profileFiles[state.entryCount], nameOnDisk);
+  state.superposition.openInput(nameOnDisk);
   checkPendingFailure(StopSite::inputOpen);
 }
 
@@ -143,16 +141,6 @@ void checkMinimumCount(RunState& state) {
   state.totalDailyVolume = 0;
 }
 
-// True when the name designates the same file as one of the open input profiles.
-bool designatesAnInput(RunState& state, FileNameText& name) {
-  std::optional<platform::FileIdentity> target = platform::identityOfName(name.c_str());
-  if (!target) return false;
-  for (int entry = 1; entry <= state.profileCount; ++entry) {
-    if (platform::identityOfOpenFile(state.profileFiles[entry].handle) == target) return true;
-  }
-  return false;
-}
-
 void askOutputName(RunState& state, FileNameText& name) {
   for (;;) {
     writeConsoleLine(state, StopSite::outputNameWrite,
@@ -163,7 +151,7 @@ void askOutputName(RunState& state, FileNameText& name) {
     readAnswerLine(state.console.input, name);
     checkPendingFailure(StopSite::outputNameRead);
     name.append(kExtension);
-    if (!designatesAnInput(state, name)) return;
+    if (!state.superposition.designatesAnInput(name.c_str())) return;
     writeConsoleLine(state, StopSite::outputNameWrite,
                      "The new file shall not be one of the profiles to be superponed !");
   }
@@ -180,7 +168,7 @@ void createOutput(RunState& state) {
                       state.hasIdentical, state.timeScale);
     name.append(kExtension);
   }
-  openForWriting(state.profileFiles[output], name.view());
+  state.superposition.createOutput(name.view());
   checkPendingFailure(StopSite::outputCreate);
 }
 
@@ -188,6 +176,7 @@ void createOutput(RunState& state) {
 
 void runParameterDialogue(RunState& state) {
   askTimeScale(state);
+  state.superposition.setTimeScale(state.timeScale);
   askVolumes(state);
   checkDuplicates(state);
   checkMinimumCount(state);

@@ -2,12 +2,12 @@
 #include "dialogue/run_program.h"
 
 #include "dialogue/parameter_dialogue.h"
+#include "dialogue/pass_display.h"
 #include "dialogue/run_state.h"
 #include "dialogue/year_summary.h"
 #include "failure/run_error.h"
 #include "platform/break_signal.h"
 #include "platform/console.h"
-#include "superposition/superpose_profiles.h"
 
 namespace {
 
@@ -29,9 +29,7 @@ void startRun(RunState& state) {
 // The exit steps: no temporary output is left, the console gets all its text, then the
 // report of a stop. Failures on the way are ignored: the status is given in any case.
 int endRun(RunState& state, const RunStop& stop) {
-  for (TextFile& file : state.profileFiles) {
-    if (file.mode == FileMode::writing) discardTextFile(file);
-  }
+  state.superposition.discardOutput();
   clearPendingFailure();
   state.console.output.flushAtExit();
   platform::removeBreakHandling();

@@ -1,4 +1,5 @@
-// Every variable of one run, with the bounds of its tables. All storage is fixed in size.
+// Every variable of one dialogue run, with the bounds of its tables; the inputs and the output
+// are held by the superposition job that the dialogue describes.
 #pragma once
 
 #include <cstdint>
@@ -7,7 +8,7 @@
 #include "numbers/bounded_text.h"
 #include "numbers/real48.h"
 #include "profiles/standard_name.h"
-#include "profiles/text_file.h"
+#include "superposition/superposition.h"
 
 inline constexpr int kMaxProfiles = 14;
 
@@ -16,10 +17,8 @@ struct RunState {
 
   // Entries 1..profileCount: the accepted inputs; entry profileCount + 1: the output.
   ProfileNameTable profileNames;
-  NumberText recordText6;  // record text at time scales 1 and 6 (written whole if longer)
   BoundedText<6> volumeEntry;
-  NumberText recordText7;                            // record text at time scale 60
-  TextFile profileFiles[kMaxProfiles + 2];           // entries 1..15 used
+  Superposition superposition;  // input k is entry k + 1; the output is the job's own
   std::int16_t dailyVolumes[kMaxProfiles + 2] = {};  // entries 0..15
   std::int16_t entryCount = 0;
   std::int16_t profileCount = 0;
@@ -28,11 +27,8 @@ struct RunState {
   std::int16_t timeScale = 0;
   std::int16_t enteredVolume = 0;
   std::int16_t hectolitres = 0;
-  std::int32_t recordCount = 0;
   bool hasIdentical = false;
   bool allOriginal = true;
-  Real48 recordValue;
-  Real48 stepSum;
   Real48 yearLitres;
   Real48 halvedHectolitres;
 };

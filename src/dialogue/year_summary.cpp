@@ -6,9 +6,7 @@
 #include "numbers/number_format.h"
 
 void reportYearSummary(RunState& state) {
-  RealResult litres = multiplyReal(realFromInteger(state.timeScale), state.yearLitres);
-  if (litres.overflow) stopRun(failure::kOverflow, StopSite::yearLitresMultiply);
-  state.yearLitres = litres.value;
+  state.yearLitres = state.superposition.yearLoadLitres();
   writeConsoleLine(state, StopSite::summaryWrite,
                    "    Total load during the year = ", formatReal(state.yearLitres, 6, 0).view(),
                    " litres");

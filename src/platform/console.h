@@ -12,6 +12,8 @@ void setUpConsole();
 
 // True when standard output is a terminal: then every write is handed over at once.
 bool standardOutputIsTerminal();
+// True when standard error is a terminal: then a progress display may be shown there.
+bool standardErrorIsTerminal();
 
 // Reads what standard input has, up to `capacity` bytes; count 0 is the end of the input.
 // A read interrupted by the break signal returns count 0 and failure 0 with

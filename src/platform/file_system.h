@@ -42,6 +42,10 @@ IoResult readFile(FileHandle file, char* buffer, std::size_t capacity);
 // Writes all bytes; fewer taken (a full disk) gives 101.
 int writeFile(FileHandle file, const char* bytes, std::size_t count);
 int closeFile(FileHandle file);
+// Moves the read position of an open file to `offset` bytes from its start; 0 or a failure code.
+int seekFile(FileHandle file, std::uint64_t offset);
+// The size in bytes of an open regular file; nullopt for a pipe, a device or on failure.
+std::optional<std::uint64_t> sizeOfOpenFile(FileHandle file);
 
 // Makes the written temporary file durable, closes it and puts it in place of `finalName`
 // in one step: before, the old file (if any) stays whole; after, the new one is there.

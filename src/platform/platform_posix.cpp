@@ -241,6 +241,19 @@ int closeFile(FileHandle file) {
   return 0;
 }
 
+int seekFile(FileHandle file, std::uint64_t offset) {
+  if (::lseek(static_cast<int>(file), static_cast<off_t>(offset), SEEK_SET) < 0) {
+    return failureCode(errno, Direction::reading);
+  }
+  return 0;
+}
+
+std::optional<std::uint64_t> sizeOfOpenFile(FileHandle file) {
+  struct stat info {};
+  if (::fstat(static_cast<int>(file), &info) != 0 || !S_ISREG(info.st_mode)) return std::nullopt;
+  return static_cast<std::uint64_t>(info.st_size);
+}
+
 int commitTemporary(FileHandle file, const char* temporaryName, const char* finalName) {
   int failure = 0;
   int result;
@@ -302,6 +315,10 @@ void setUpConsole() {}  // POSIX has no text mode: bytes pass unchanged
 
 bool standardOutputIsTerminal() {
   return ::isatty(1) == 1;
+}
+
+bool standardErrorIsTerminal() {
+  return ::isatty(STDERR_FILENO) == 1;
 }
 
 IoResult readStandardInput(char* buffer, std::size_t capacity) {

@@ -336,6 +336,23 @@ IoResult readFile(FileHandle file, char* buffer, std::size_t capacity) {
   return {count, 0};
 }
 
+int seekFile(FileHandle file, std::uint64_t offset) {
+  LARGE_INTEGER position;
+  position.QuadPart = static_cast<LONGLONG>(offset);
+  if (!SetFilePointerEx(toHandle(file), position, nullptr, FILE_BEGIN)) {
+    return failureCode(GetLastError());
+  }
+  return 0;
+}
+
+std::optional<std::uint64_t> sizeOfOpenFile(FileHandle file) {
+  LARGE_INTEGER size;
+  if (GetFileType(toHandle(file)) != FILE_TYPE_DISK || !GetFileSizeEx(toHandle(file), &size)) {
+    return std::nullopt;
+  }
+  return static_cast<std::uint64_t>(size.QuadPart);
+}
+
 int writeFile(FileHandle file, const char* bytes, std::size_t count) {
   while (count > 0) {
     DWORD written = 0;
@@ -421,6 +438,10 @@ void setUpConsole() {
 
 bool standardOutputIsTerminal() {
   return GetFileType(standardOutput()) == FILE_TYPE_CHAR;
+}
+
+bool standardErrorIsTerminal() {
+  return GetFileType(GetStdHandle(STD_ERROR_HANDLE)) == FILE_TYPE_CHAR;
 }
 
 IoResult readStandardInput(char* buffer, std::size_t capacity) {

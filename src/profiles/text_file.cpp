@@ -22,6 +22,8 @@ class EmptyStream : public CharStream {
 void forgetBufferedText(TextFile& file) {
   static_cast<CharStream&>(file) = EmptyStream();
   file.filled = 0;
+  file.bufferOffset = 0;
+  file.bufferCount = 0;
 }
 
 // Releases whatever the file still holds open, without any failure.
@@ -84,6 +86,8 @@ bool TextFile::refill() {
     return false;
   }
   if (result.count == 0) return false;
+  bufferOffset += bufferCount;
+  bufferCount = result.count;
   next_ = buffer.data();
   end_ = next_ + result.count;
   return true;
@@ -129,6 +133,21 @@ Real48 readRecordValueInGeneral(TextFile& file) {
   Real48 value = readReal(file);
   if (pendingFailure() == 0) skipRestOfLine(file);
   return value;
+}
+
+void seekTextFile(TextFile& file, std::uint64_t offset) {
+  if (pendingFailure() != 0) return;
+  if (file.mode != FileMode::reading) {
+    recordFailure(failure::kNotOpenForInput);
+    return;
+  }
+  int failure = platform::seekFile(file.handle, offset);
+  if (failure != 0) {
+    recordFailure(static_cast<std::uint16_t>(failure));
+    return;
+  }
+  forgetBufferedText(file);
+  file.bufferOffset = offset;
 }
 
 bool atFileEnd(TextFile& file) {

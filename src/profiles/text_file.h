@@ -27,6 +27,9 @@ class TextFile : public CharStream {
   platform::PathText temporaryName;  // writing only: where the records go until the close
   std::array<char, kFileBufferSize> buffer{};
   std::size_t filled = 0;  // writing: bytes waiting in the buffer
+  // Reading: where the buffer's first byte lies in the file, and how many bytes it holds.
+  std::uint64_t bufferOffset = 0;
+  std::size_t bufferCount = 0;
 
  protected:
   bool refill() override;
@@ -57,6 +60,14 @@ inline bool takeZeroRecord(TextFile& file) {
 inline Real48 readRecordValue(TextFile& file) {
   return takeZeroRecord(file) ? Real48{} : readRecordValueInGeneral(file);
 }
+
+// Reading: the offset in the file of the next character not yet taken.
+inline std::uint64_t readPosition(const TextFile& file) {
+  if (file.bufferedBegin() == nullptr) return file.bufferOffset;  // nothing read since the start
+  return file.bufferOffset + static_cast<std::uint64_t>(file.bufferedBegin() - file.buffer.data());
+}
+// Reading: goes on reading from `offset` bytes into the file. Failures: the file system's code.
+void seekTextFile(TextFile& file, std::uint64_t offset);
 
 // True when nothing is left or the next character is Ctrl-Z; consumes nothing.
 // Not open for reading: failure 104 (and true).

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 struct ProcessOutcome {
   std::string output;     // everything written to standard output, byte for byte
@@ -10,13 +11,17 @@ struct ProcessOutcome {
 };
 
 struct ProcessRequest {
-  std::string program;        // path of the executable
-  std::string workingFolder;  // the run's current directory
-  std::string input;          // bytes given on standard input, which then ends
+  std::string program;                 // path of the executable
+  std::vector<std::string> arguments;  // after the program's name; none: the dialogue
+  std::string workingFolder;           // the run's current directory
+  std::string input;                   // bytes given on standard input, which then ends
   double timeLimitSeconds = 60;
   // When >= 0: the break signal is sent once the output holds this many bytes (0: at once);
   // standard input is then left open, so the program waits at its prompts.
   long breakAfterOutputBytes = -1;
+  // When >= 0: the break signal is sent this many seconds after the start instead (for a run
+  // that writes nothing to standard output until it ends).
+  double breakAfterSeconds = -1;
   // Optional settings of the child for fault tests; the defaults leave it as it is.
   // When >= 0: the largest file the child may write; a write beyond it fails (no signal).
   long fileSizeLimitBytes = -1;
@@ -29,7 +34,9 @@ struct ProcessRequest {
   std::string outputPath;
   // Standard output closed in the child: every write to it fails. Not captured either.
   bool closeStandardOutput = false;
+  // When not empty: standard error goes to this file; otherwise it is the test's own.
+  std::string errorPath;
 };
 
-// Runs the program to its end. Standard error is not captured.
+// Runs the program to its end.
 ProcessOutcome runProcess(const ProcessRequest& request);

@@ -10,6 +10,8 @@
 
 #include <chrono>
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "e2e/process_runner.h"
 
@@ -77,13 +79,20 @@ bool dropPrivileges(ChildIdentity identity) {
   return setgroups(0, nullptr) == 0 && setgid(identity.group) == 0 && setuid(identity.user) == 0;
 }
 
+// Standard error of the child: a given file, or the test's own.
+bool setUpChildError(const ProcessRequest& request) {
+  if (request.errorPath.empty()) return true;
+  int fd = open(request.errorPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
+  return fd >= 0 && dup2(fd, STDERR_FILENO) >= 0 && close(fd) == 0;
+}
+
 [[noreturn]] void startChild(const ProcessRequest& request, ChildIdentity identity, Pipe input,
-                             Pipe output) {
+                             Pipe output, char* const* argv) {
   dup2(input.readEnd, STDIN_FILENO);
-  if (!setUpChildOutput(request, output)) _exit(125);
+  if (!setUpChildOutput(request, output) || !setUpChildError(request)) _exit(125);
   if (chdir(request.workingFolder.c_str()) != 0) _exit(126);
   if (!dropPrivileges(identity) || !setUpChildLimits(request)) _exit(125);
-  execl(request.program.c_str(), request.program.c_str(), static_cast<char*>(nullptr));
+  execv(request.program.c_str(), argv);
   _exit(127);
 }
 
@@ -99,7 +108,8 @@ class RunWatch {
  public:
   RunWatch(const ProcessRequest& request, pid_t child, int inputFd, int outputFd)
       : request_(request), child_(child), inputFd_(inputFd), outputFd_(outputFd) {
-    keepInputOpen_ = request.breakAfterOutputBytes >= 0;
+    keepInputOpen_ = request.breakAfterOutputBytes >= 0 || request.breakAfterSeconds >= 0;
+    start_ = std::chrono::steady_clock::now();
     deadline_ = std::chrono::steady_clock::now() +
                 std::chrono::milliseconds(static_cast<long>(request.timeLimitSeconds * 1000));
     if (request.input.empty() && !keepInputOpen_) closeInput();
@@ -133,7 +143,12 @@ class RunWatch {
 
   void sendBreakWhenDue() {
     if (breakSent_ || !keepInputOpen_) return;
-    if (static_cast<long>(outcome_.output.size()) < request_.breakAfterOutputBytes) return;
+    if (request_.breakAfterSeconds >= 0) {
+      std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start_;
+      if (elapsed.count() < request_.breakAfterSeconds) return;
+    } else if (static_cast<long>(outcome_.output.size()) < request_.breakAfterOutputBytes) {
+      return;
+    }
     kill(child_, SIGINT);
     breakSent_ = true;
   }
@@ -179,6 +194,7 @@ class RunWatch {
   bool breakSent_ = false;
   bool exited_ = false;
   std::size_t written_ = 0;
+  std::chrono::steady_clock::time_point start_;
   std::chrono::steady_clock::time_point deadline_;
   ProcessOutcome outcome_;
 };
@@ -190,8 +206,14 @@ ProcessOutcome runProcess(const ProcessRequest& request) {
   ChildIdentity identity = identityFor(request);
   Pipe input = makePipe();
   Pipe output = makePipe();
+  // The argument list is made before the fork: the child may not allocate.
+  std::vector<std::string> words{request.program};
+  words.insert(words.end(), request.arguments.begin(), request.arguments.end());
+  std::vector<char*> argv;
+  for (std::string& word : words) argv.push_back(word.data());
+  argv.push_back(nullptr);
   pid_t child = fork();
-  if (child == 0) startChild(request, identity, input, output);
+  if (child == 0) startChild(request, identity, input, output, argv.data());
   close(input.readEnd);
   close(output.writeEnd);
   fcntl(input.writeEnd, F_SETFL, O_NONBLOCK);

@@ -38,6 +38,23 @@ std::wstring widen(const std::string& text) {
   return wide;
 }
 
+// Standard error of the child: an inheritable handle of the given file, or the test's own.
+HANDLE childErrorHandle(const ProcessRequest& request) {
+  if (request.errorPath.empty()) return GetStdHandle(STD_ERROR_HANDLE);
+  SECURITY_ATTRIBUTES inheritable{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
+  return CreateFileW(widen(request.errorPath).c_str(), GENERIC_WRITE, FILE_SHARE_READ, &inheritable,
+                     CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+}
+
+// The command line: each word in quotes (the tests' words hold no quotes of their own).
+std::wstring commandLineOf(const ProcessRequest& request) {
+  std::wstring commandLine = L"\"" + widen(request.program) + L"\"";
+  for (const std::string& argument : request.arguments) {
+    commandLine += L" \"" + widen(argument) + L"\"";
+  }
+  return commandLine;
+}
+
 bool startChild(const ProcessRequest& request, HANDLE input, HANDLE output,
                 PROCESS_INFORMATION& child) {
   STARTUPINFOW startup{};
@@ -45,11 +62,16 @@ bool startChild(const ProcessRequest& request, HANDLE input, HANDLE output,
   startup.dwFlags = STARTF_USESTDHANDLES;
   startup.hStdInput = input;
   startup.hStdOutput = output;
-  startup.hStdError = GetStdHandle(STD_ERROR_HANDLE);
-  std::wstring commandLine = L"\"" + widen(request.program) + L"\"";
+  startup.hStdError = childErrorHandle(request);
+  std::wstring commandLine = commandLineOf(request);
   std::wstring folder = widen(request.workingFolder);
-  return CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, TRUE,
-                        CREATE_NEW_PROCESS_GROUP, nullptr, folder.c_str(), &startup, &child);
+  bool started =
+      CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, TRUE, CREATE_NEW_PROCESS_GROUP,
+                     nullptr, folder.c_str(), &startup, &child);
+  if (!request.errorPath.empty() && startup.hStdError != INVALID_HANDLE_VALUE) {
+    CloseHandle(startup.hStdError);
+  }
+  return started;
 }
 
 // Hands the whole input to the child; the pipe blocks while the child does not read.
@@ -159,7 +181,8 @@ ProcessOutcome runProcess(const ProcessRequest& request) {
     CloseHandle(output.readEnd);
     return outcome;
   }
-  bool keepInputOpen = request.breakAfterOutputBytes >= 0;
+  bool keepInputOpen = request.breakAfterOutputBytes >= 0 || request.breakAfterSeconds >= 0;
+  auto start = std::chrono::steady_clock::now();
   std::thread feeder(feedInput, input.writeEnd, std::cref(request.input), keepInputOpen);
   auto deadline = std::chrono::steady_clock::now() +
                   std::chrono::milliseconds(static_cast<long>(request.timeLimitSeconds * 1000));
@@ -168,8 +191,11 @@ ProcessOutcome runProcess(const ProcessRequest& request) {
     // A break that arrives while wine is still setting the child up can be lost: it is sent
     // again until the child ends.
     auto now = std::chrono::steady_clock::now();
-    if (keepInputOpen && now >= nextBreak &&
-        static_cast<long>(outcome.output.size()) >= request.breakAfterOutputBytes) {
+    bool breakDue =
+        request.breakAfterSeconds >= 0
+            ? std::chrono::duration<double>(now - start).count() >= request.breakAfterSeconds
+            : static_cast<long>(outcome.output.size()) >= request.breakAfterOutputBytes;
+    if (keepInputOpen && now >= nextBreak && breakDue) {
       sendBreak(request, child.dwProcessId);
       nextBreak = now + std::chrono::seconds(2);
     }

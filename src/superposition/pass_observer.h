@@ -1,0 +1,36 @@
+// What a front-end hears of a running pass: its start, its progress, its end and the inputs
+// that turned out longer than the last one. Each front-end shows these in its own way.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string_view>
+
+#include "numbers/real48.h"
+
+// A sixtieth of a one-minute year, a tenth of a six-minute year: the pass reports its progress
+// after every such number of records.
+inline constexpr std::int32_t kProgressInterval = 8760;
+
+class PassObserver {
+ public:
+  virtual ~PassObserver() = default;
+  virtual void passStarting() {}
+  // After every kProgressInterval records; `recordCount` records are written.
+  virtual void recordsDone(std::int32_t recordCount) { (void)recordCount; }
+  virtual void passEnded() {}
+  // Input `index` (from 0) has records left when the last input has ended.
+  virtual void longerInput(std::size_t index) { (void)index; }
+  // Input `index` ended before the last input did: its missing records counted as 0.
+  virtual void shorterInput(std::size_t index) { (void)index; }
+};
+
+// For analysis: every record of the pass, each input's value and their sum with its record text
+// as the output would hold it. Seeing the records makes the pass slower: only when asked for.
+class RecordObserver {
+ public:
+  virtual ~RecordObserver() = default;
+  virtual void record(std::span<const Real48> inputValues, Real48 sum,
+                      std::string_view recordText) = 0;
+};

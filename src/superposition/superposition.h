@@ -1,0 +1,77 @@
+// The superposition engine: the inputs opened in order, the output created beside its name, the
+// pass that adds the inputs record by record into it, and the year's litres. The dialogue and
+// the command line both describe a job to it and show what it reports.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string_view>
+#include <vector>
+
+#include "numbers/real48.h"
+#include "profiles/text_file.h"
+#include "superposition/pass_input.h"
+#include "superposition/pass_observer.h"
+
+// Where the pass stood when it stopped: the input being read (none: -1) and the output record.
+struct PassPosition {
+  int input = -1;
+  std::int32_t record = 0;
+};
+
+class Superposition {
+ public:
+  // `timeScale` is the step in minutes, 1, 6 or 60: it decides the record texts.
+  explicit Superposition(std::int16_t timeScale = 0) : timeScale_(timeScale) {}
+
+  // For a front-end that learns the step after it made the job.
+  void setTimeScale(std::int16_t timeScale) { timeScale_ = timeScale; }
+  std::int16_t timeScale() const { return timeScale_; }
+
+  // Opens the next input for reading. Failures: pending (2, 3, 4, 5 or the file system's code);
+  // the input then counts as not opened.
+  void openInput(std::string_view name);
+  std::size_t inputCount() const { return inputs_.size(); }
+  const TextFile& inputFile(std::size_t index) const { return inputs_[index]->file; }
+
+  // Rotates input `index`, not yet read, by `records` records (positive: later), within its own
+  // length. Failures: pending, as for reading its records.
+  void rotateInput(std::size_t index, std::int64_t records);
+
+  // True when `name` designates the same file as one of the open inputs, however spelled.
+  bool designatesAnInput(const char* name) const;
+
+  // Creates the output under a temporary name beside `name`. Failures: pending (3, 4, 5 or the
+  // file system's code).
+  void createOutput(std::string_view name);
+  const TextFile& outputFile() const { return output_; }
+  // Removes an output that is still being written; part of every stop. Never fails.
+  void discardOutput() { discardTextFile(output_); }
+
+  // The pass: one record of every input per step, in input order, their sum written as one
+  // output record, until the last input has ended; then the output is put in place. Without an
+  // output, the sums are only computed (for a record observer). Stops the run (RunStop) at the
+  // first failure or at the break signal, with position() telling where.
+  void run(PassObserver& observer, RecordObserver* recordObserver = nullptr);
+
+  // After the pass: the litres of all records, the step times the running litres per minute.
+  // A result beyond the real type stops the run with 205.
+  Real48 yearLoadLitres() const;
+  std::int32_t recordCount() const { return position_.record; }
+  // During the pass: how far the last input has been read, from 0 to 1, for a progress display.
+  double progressFraction() const;
+  PassPosition position() const { return position_; }
+
+ private:
+  template <bool Observed>
+  void runPass(PassObserver& observer, RecordObserver* recordObserver);
+  void reportLongerInputs(PassObserver& observer);
+
+  std::int16_t timeScale_;
+  // Each input keeps its buffer at a fixed place: the stream's positions point into it.
+  std::vector<std::unique_ptr<PassInput>> inputs_;
+  TextFile output_;
+  Real48 yearLitres_;  // the sum of value / 60 over every record of every input
+  PassPosition position_;
+};

@@ -1,0 +1,22 @@
+// Runs `superpose` with arguments in a scratch folder, for the command line's end-to-end tests.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "e2e/e2e_support.h"
+
+struct CommandOutcome {
+  std::string output;  // standard output
+  std::string errors;  // standard error
+  int exitStatus = -1;
+  bool timedOut = false;
+};
+
+struct CommandOptions {
+  double breakAfterSeconds = -1;
+  bool unprivileged = false;
+};
+
+CommandOutcome runCommand(const ScratchFolder& folder, const std::vector<std::string>& arguments,
+                          const CommandOptions& options = {});
