@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Uses one superpose as a user would, in FOLDER: writes the example profiles with its example
-# tool, then runs the dialogue's typical session (answers 6, 100, 200, an empty line, return).
-# Console output and exit status go to files in FOLDER, so two runs compare with `diff -r`.
+# tool, runs the dialogue's typical session (answers 6, 100, 200, an empty line, return), then
+# `superpose add -t 6 100 200 -o x.txt`. Console output and exit statuses go to files in FOLDER,
+# so that two runs compare with `diff -r`.
 # Usage: typical-run.sh FOLDER SUPERPOSE SUPERPOSE-EXAMPLES [LAUNCHER...]  (LAUNCHER: e.g. wine)
 set -euo pipefail
 folder=$1
@@ -18,3 +19,8 @@ status=0
 printf '6\n100\n200\n\n\n' | "$@" "$superpose" >dialogue-console.txt || status=$?
 echo "$status" >dialogue-status.txt
 test -s 06DHW003.txt || { echo "$superpose: the dialogue wrote no 06DHW003.txt"; exit 1; }
+
+status=0
+"$@" "$superpose" add -t 6 100 200 -o x.txt </dev/null >add-output.txt 2>add-errors.txt || status=$?
+echo "$status" >add-status.txt
+cmp 06DHW003.txt x.txt || { echo "$superpose: add and the dialogue wrote different sums"; exit 1; }
