@@ -1,8 +1,11 @@
 // The whole dialogue as a user meets it: exact console bytes, exit status and files afterwards.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <map>
+#include <ostream>
 #include <string>
+#include <utility>
 
 #include "e2e/e2e_support.h"
 
@@ -27,6 +30,12 @@ const std::string kPairOutput = profileOf({"    15", "    27"});
 // (5 + 10 + 7 + 20) / 60 x 6 = 4.2 litres
 const std::string kPairLitres = "     4";
 
+// Three inputs, the last not original: the output's name is typed.
+const std::string kSmall3 = profileOf({"2", "3"});
+const std::map<std::string, std::string> kTrio = {
+    {"06DHW001.txt", kSmall1}, {"06DHW002.txt", kSmall2}, {"06DHW003.txt", kSmall3}};
+const std::string kTrioOutput = profileOf({"    17", "    30"});
+
 std::string volumes(int count) {
   std::string text;
   for (int i = 0; i < count; ++i) text += volumeQuestion();
@@ -37,6 +46,26 @@ std::map<std::string, std::string> with(std::map<std::string, std::string> files
                                         const std::string& name, const std::string& content) {
   files[name] = content;
   return files;
+}
+
+// The console of 100, 200 and 300 l/day, a refused output name and then "sum".
+std::string trioWithRefusedName() {
+  return opening() + timeScaleQuestion() + volumes(3) +
+         line("The given daily load volume does not belong to an original file !") +
+         volumeQuestion() + outputNameQuestion(" 600") +
+         line("The new file shall not be one of the profiles to be superponed !") +
+         outputNameQuestion(" 600") + passStart() + summary("     5", "600", "sum.txt");
+}
+
+// A refused name of an input, typed as `typed`; the fresh name "sum" is taken then.
+DialogueCase refusedName(std::string name, std::map<std::string, std::string> profiles,
+                         const std::string& typed) {
+  return {std::move(name),
+          std::move(profiles),
+          "6\n100\n200\n300\n\n" + typed + "\nsum\n\n",
+          trioWithRefusedName(),
+          0,
+          {{"sum.txt", kTrioOutput}}};
 }
 
 std::vector<DialogueCase> dialogueCases() {
@@ -94,6 +123,25 @@ std::vector<DialogueCase> dialogueCases() {
            volumes(2) + passStart() + summary(kPairLitres, "300", "06DHW003.txt"),
        0,
        {{"06DHW003.txt", kPairOutput}}},
+      {"NegativeVolumeNotMultipleOf100IsTakenBack",
+       kPair,
+       "6\n-150\n-50\n-1\n100\n200\n\n\n",
+       opening() + timeScaleQuestion() + volumeQuestion() +
+           line("The load volume shall be a multiple integer of 100 litres !") + volumeQuestion() +
+           line("The load volume shall be a multiple integer of 100 litres !") + volumeQuestion() +
+           line("The load volume shall be a multiple integer of 100 litres !") + volumes(3) +
+           passStart() + summary(kPairLitres, "300", "06DHW003.txt"),
+       0,
+       {{"06DHW003.txt", kPairOutput}}},
+      // A negative multiple of 100 is looked up: its name takes the minus sign of -1 hectolitre.
+      {"NegativeMultipleOf100IsLookedUp",
+       kPair,
+       "6\n-100\n-1600\n100\n200\n\n\n",
+       opening() + timeScaleQuestion() + volumeQuestion() + fileNotFound("06DHW00-.txt") +
+           volumeQuestion() + fileNotFound("06DHW00-.txt") + volumes(3) + passStart() +
+           summary(kPairLitres, "300", "06DHW003.txt"),
+       0,
+       {{"06DHW003.txt", kPairOutput}}},
       {"ZeroValuedAnswersLookUpVolume000",
        kPair,
        "6\nabc\n   \n200 \n100\n200\n\n\n",
@@ -137,6 +185,16 @@ std::vector<DialogueCase> dialogueCases() {
            outputNameQuestion(" 200") + passStart() + summary("     2", "200", "mix.txt"),
        0,
        {{"06DHW001.txt", kSmall1}, {"mix.txt", profileOf({"    10", "    14"})}}},
+      // Every input is checked, whichever its place in the list, and whatever the spelling.
+      refusedName("OutputNameOfTheFirstInputIsRefused", kTrio, "06DHW001"),
+      refusedName("OutputNameOfAMiddleInputIsRefused", kTrio, "06DHW002"),
+      refusedName("OutputNameOfTheLastInputIsRefused", kTrio, "06DHW003"),
+      refusedName("OutputNameWithTheCurrentFolderIsRefused", kTrio, "./06DHW003"),
+      // The lookup found the input under its name on disk, in another case than the standard
+      // name; that name, typed as it is on disk, designates the input on every file system.
+      refusedName("OutputNameAsSpelledOnDiskIsRefused",
+                  {{"06DHW001.txt", kSmall1}, {"06DHW002.txt", kSmall2}, {"06dhw003.txt", kSmall3}},
+                  "06dhw003"),
       {"NoAcceptedProfileCreatesNothing",
        kPair,
        "6\n\n",
@@ -208,6 +266,35 @@ INSTANTIATE_TEST_SUITE_P(Cases, DialogueRun, testing::ValuesIn(dialogueCases()),
                          [](const testing::TestParamInfo<DialogueCase>& info) {
                            return info.param.name;
                          });
+
+// Whether the file system of the folder tells names apart by letter case.
+bool namesDifferByCase(const ScratchFolder& folder) {
+  folder.write("caseprobe", "");
+  bool different = !folder.has("CASEPROBE");
+  std::filesystem::remove(folder.path() / "caseprobe");
+  return different;
+}
+
+// The last input's name typed in another letter case: the input itself where names ignore case
+// (refused), another file where they do not (written beside the input, which stays as it was).
+TEST(OutputName, OtherLetterCaseIsTheInputOnlyWhereNamesIgnoreCase) {
+  ScratchFolder folder;
+  for (const auto& [name, content] : kTrio) folder.write(name, content);
+  if (namesDifferByCase(folder)) {
+    ProcessOutcome outcome = runSuperpose(folder, "6\n100\n200\n300\n\n06dhw003\n\n");
+    EXPECT_EQ(outcome.output,
+              opening() + timeScaleQuestion() + volumes(3) +
+                  line("The given daily load volume does not belong to an original file !") +
+                  volumeQuestion() + outputNameQuestion(" 600") + passStart() +
+                  summary("     5", "600", "06dhw003.txt"));
+    EXPECT_EQ(folder.read("06dhw003.txt"), kTrioOutput);
+  } else {
+    ProcessOutcome outcome = runSuperpose(folder, "6\n100\n200\n300\n\n06dhw003\nsum\n\n");
+    EXPECT_EQ(outcome.output, trioWithRefusedName());
+    EXPECT_EQ(folder.read("sum.txt"), kTrioOutput);
+  }
+  for (const auto& [name, content] : kTrio) EXPECT_EQ(folder.read(name), content) << name;
+}
 
 // Eleven profiles of 3200 l/day total 35200: shown whole, never cut to 16 bits.
 TEST(DialogueLimits, TotalDailyVolumeKeepsItsExactValue) {

@@ -37,6 +37,21 @@ TEST(Pass, ShorterEarlierInputAddsZero) {
   EXPECT_EQ(folder.read("06DHW003.txt"), profileOf({"    15", "    27", "    30"}));
 }
 
+// A Ctrl-Z ends an earlier input for good: the records behind it, plain or with an exponent,
+// are never read, the input adds 0 from there on, and it counts as ended, not as longer.
+TEST(Pass, EarlierInputEndsAtCtrlZ) {
+  ScratchFolder folder;
+  folder.write("06DHW001.txt",
+               "5\r\n7\r\n\x1a"
+               "9\r\n   240\r\n1E1\r\n");
+  folder.write("06DHW002.txt", profileOf({"10", "20", "30", "40", "50"}));
+  ProcessOutcome outcome = runSuperpose(folder, "6\n100\n200\n\n\n");
+  EXPECT_EQ(outcome.output,
+            standardRun(2) + passStart() + summary("    16", "300", "06DHW003.txt"));
+  EXPECT_EQ(folder.read("06DHW003.txt"),
+            profileOf({"    15", "    27", "    30", "    40", "    50"}));
+}
+
 // Records as users write them: LF line ends, blanks, extra words, an empty last input.
 TEST(Pass, ReadsRecordsInAnyLineEndAndForm) {
   ScratchFolder folder;

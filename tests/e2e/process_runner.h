@@ -36,6 +36,9 @@ struct ProcessRequest {
   bool closeStandardOutput = false;
   // When not empty: standard error goes to this file; otherwise it is the test's own.
   std::string errorPath;
+  // Settings "NAME=value" added to the child's environment, or replacing one of the same name
+  // (POSIX only, like the limits above).
+  std::vector<std::string> environment;
 };
 
 // Runs the program to its end.

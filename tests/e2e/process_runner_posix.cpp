@@ -11,6 +11,7 @@
 #include <chrono>
 #include <cstring>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "e2e/process_runner.h"
@@ -86,13 +87,29 @@ bool setUpChildError(const ProcessRequest& request) {
   return fd >= 0 && dup2(fd, STDERR_FILENO) >= 0 && close(fd) == 0;
 }
 
-[[noreturn]] void startChild(const ProcessRequest& request, ChildIdentity identity, Pipe input,
-                             Pipe output, char* const* argv) {
+// The child's environment: the request's settings, then the test's own except those it sets.
+// Made before the fork, since the child may only make async-signal-safe calls.
+std::vector<std::string> environmentFor(const ProcessRequest& request) {
+  std::vector<std::string> settings = request.environment;
+  for (char** entry = environ; *entry != nullptr; ++entry) {
+    std::string_view setting(*entry);
+    std::string_view name = setting.substr(0, setting.find('='));
+    bool replaced = false;
+    for (const std::string& own : request.environment) {
+      replaced = replaced || std::string_view(own).substr(0, own.find('=')) == name;
+    }
+    if (!replaced) settings.emplace_back(setting);
+  }
+  return settings;
+}
+
+[[noreturn]] void startChild(const ProcessRequest& request, ChildIdentity identity,
+                             char* const* environment, Pipe input, Pipe output, char* const* argv) {
   dup2(input.readEnd, STDIN_FILENO);
   if (!setUpChildOutput(request, output) || !setUpChildError(request)) _exit(125);
   if (chdir(request.workingFolder.c_str()) != 0) _exit(126);
   if (!dropPrivileges(identity) || !setUpChildLimits(request)) _exit(125);
-  execv(request.program.c_str(), argv);
+  execve(request.program.c_str(), argv, environment);
   _exit(127);
 }
 
@@ -204,6 +221,10 @@ class RunWatch {
 ProcessOutcome runProcess(const ProcessRequest& request) {
   signal(SIGPIPE, SIG_IGN);
   ChildIdentity identity = identityFor(request);
+  std::vector<std::string> settings = environmentFor(request);
+  std::vector<char*> environment;
+  for (std::string& setting : settings) environment.push_back(setting.data());
+  environment.push_back(nullptr);
   Pipe input = makePipe();
   Pipe output = makePipe();
   // The argument list is made before the fork: the child may not allocate.
@@ -213,7 +234,7 @@ ProcessOutcome runProcess(const ProcessRequest& request) {
   for (std::string& word : words) argv.push_back(word.data());
   argv.push_back(nullptr);
   pid_t child = fork();
-  if (child == 0) startChild(request, identity, input, output, argv.data());
+  if (child == 0) startChild(request, identity, environment.data(), input, output, argv.data());
   close(input.readEnd);
   close(output.writeEnd);
   fcntl(input.writeEnd, F_SETFL, O_NONBLOCK);

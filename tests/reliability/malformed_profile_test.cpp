@@ -3,6 +3,7 @@
 // largest real). Runs at time scale 60, so every record shows one decimal.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -88,6 +89,15 @@ std::vector<MalformedCase> malformedCases() {
             "12\x1a"
             "5\r\n",
             {"   12.0"}),
+      // In the first input, which does not end the pass: nothing behind the Ctrl-Z is added.
+      gives("CtrlZRightBehindANumberOfTheFirstInput", "1\r\n2\r\n3\r\n",
+            {"   13.0", "    2.0", "    3.0"},
+            "12\x1a"
+            "5\r\n  7.5\r\n"),
+      gives("CtrlZInTheFirstInputBeforeBlanks", "1\r\n2\r\n3\r\n",
+            {"    1.0", "    2.0", "    3.0"},
+            "\x1a"
+            "    7.0\r\n    0.0\r\n"),
       gives("LoneLineFeedsEndLines", "1\n2\n", {"    1.0", "    2.0"}),
       gives("LoneCarriageReturnsEndLines", "1\r2\r", {"    1.0", "    2.0"}),
   };

@@ -1,0 +1,150 @@
+// The durable write, watched at the system calls: the new profile's data is synced to the disk
+// before it is renamed into place, and a failing sync ends the run with its failure code, with
+// no new profile, no temporary file, and an earlier file of the name left as it was.
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <ostream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "reliability/fault_support.h"
+
+namespace {
+
+using namespace transcript;
+
+constexpr const char* kEarlier = "earlier result\r\n";
+
+// One traced call: its name, the paths it was given and whether it succeeded.
+struct TracedCall {
+  std::string call;
+  std::vector<std::string> paths;
+  bool ok = false;
+};
+
+std::string fileNameOf(const std::string& path) {
+  return path.substr(path.rfind('/') + 1);
+}
+
+bool isSync(const TracedCall& traced) {
+  return traced.call == "fsync" || traced.call == "fdatasync";
+}
+
+bool isRename(const TracedCall& traced) {
+  return traced.call == "rename" || traced.call == "renameat" || traced.call == "renameat2";
+}
+
+// The calls of the log in their order.
+std::vector<TracedCall> readTrace(const std::string& log) {
+  std::vector<TracedCall> calls;
+  std::istringstream lines(log);
+  for (std::string text; std::getline(lines, text);) {
+    std::istringstream words(text);
+    TracedCall traced;
+    words >> traced.call;
+    std::vector<std::string> rest;
+    for (std::string word; words >> word;) rest.push_back(word);
+    if (rest.empty()) continue;
+    traced.ok = rest.back() == "ok";
+    rest.pop_back();
+    traced.paths = rest;
+    calls.push_back(traced);
+  }
+  return calls;
+}
+
+// A run of the program with the trace library preloaded; the sanitizers' runtime, when the
+// program has one, has to come first in the list.
+class DurableWrite : public testing::Test {
+ protected:
+  DurableWrite() : logFolder_(), folder_() {
+    folder_.write("06DHW001.txt", profileOf({"5", "7"}));
+    folder_.write("06DHW002.txt", profileOf({"10", "20"}));
+  }
+
+  ProcessOutcome run(int syncError) {
+    ProcessRequest request = requestIn(folder_, "6\n100\n200\n\n\n");
+    std::string preload = SUPERPOSE_PRELOAD_FIRST;
+    if (!preload.empty()) preload += ":";
+    request.environment = {"LD_PRELOAD=" + preload + SUPERPOSE_SYNC_TRACE,
+                           "SUPERPOSE_SYNC_LOG=" + logPath(),
+                           "SUPERPOSE_SYNC_FAIL=" + std::to_string(syncError)};
+    return runProcess(request);
+  }
+
+  std::string logPath() const { return (logFolder_.path() / "calls.log").string(); }
+  std::vector<TracedCall> trace() const { return readTrace(logFolder_.read("calls.log")); }
+
+  ScratchFolder logFolder_;  // apart, so the log is no entry of the run's folder
+  ScratchFolder folder_;
+};
+
+TEST_F(DurableWrite, TheNewProfileIsSyncedBeforeItTakesItsName) {
+  ProcessOutcome outcome = run(0);
+  ASSERT_EQ(outcome.exitStatus, 0) << outcome.output;
+  ASSERT_EQ(folder_.read("06DHW003.txt"), profileOf({"    15", "    27"}));
+
+  std::vector<TracedCall> calls = trace();
+  std::size_t renamed = calls.size();
+  for (std::size_t at = 0; at < calls.size(); ++at) {
+    if (isRename(calls[at]) && calls[at].ok && calls[at].paths.size() == 2 &&
+        fileNameOf(calls[at].paths[1]) == "06DHW003.txt") {
+      renamed = at;
+    }
+  }
+  ASSERT_LT(renamed, calls.size()) << "no rename into 06DHW003.txt was traced; the log:\n"
+                                   << logFolder_.read("calls.log");
+  const std::string temporary = fileNameOf(calls[renamed].paths[0]);
+  EXPECT_NE(temporary, "06DHW003.txt");
+  bool synced = false;
+  for (std::size_t at = 0; at < renamed; ++at) {
+    synced = synced || (isSync(calls[at]) && calls[at].ok && calls[at].paths.size() == 1 &&
+                        fileNameOf(calls[at].paths[0]) == temporary);
+  }
+  EXPECT_TRUE(synced) << "no sync of " << temporary << " before its rename; the log:\n"
+                      << logFolder_.read("calls.log");
+}
+
+struct SyncFailureCase {
+  std::string name;
+  int error;         // what the sync fails with
+  int expectedCode;  // the run's failure code
+};
+
+void PrintTo(const SyncFailureCase& testCase, std::ostream* out) {
+  *out << testCase.name;
+}
+
+class FailingSync : public DurableWrite, public testing::WithParamInterface<SyncFailureCase> {};
+
+TEST_P(FailingSync, StopsAndLeavesTheEarlierFile) {
+  const SyncFailureCase& testCase = GetParam();
+  folder_.write("06DHW003.txt", kEarlier);
+  ProcessOutcome outcome = run(testCase.error);
+
+  EXPECT_EQ(outcome.exitStatus, testCase.expectedCode);
+  EXPECT_EQ(maskStopLocation(outcome.output), opening() + timeScaleQuestion() + volumeQuestion() +
+                                                  volumeQuestion() + volumeQuestion() +
+                                                  passStart() + stopReport(testCase.expectedCode));
+  EXPECT_EQ(folder_.read("06DHW003.txt"), kEarlier);
+  EXPECT_EQ(folder_.names(),
+            (std::vector<std::string>{"06DHW001.txt", "06DHW002.txt", "06DHW003.txt"}))
+      << "no temporary file may stay";
+  EXPECT_EQ(folder_.read("06DHW001.txt"), profileOf({"5", "7"}));
+  EXPECT_EQ(folder_.read("06DHW002.txt"), profileOf({"10", "20"}));
+  bool syncFailed = false;
+  for (const TracedCall& traced : trace())
+    syncFailed = syncFailed || (isSync(traced) && !traced.ok);
+  EXPECT_TRUE(syncFailed) << "the failing sync was never called";
+}
+
+INSTANTIATE_TEST_SUITE_P(Faults, FailingSync,
+                         testing::Values(SyncFailureCase{"WriteFault", EIO, 160},
+                                         SyncFailureCase{"DiskFull", ENOSPC, 101}),
+                         [](const testing::TestParamInfo<SyncFailureCase>& info) {
+                           return info.param.name;
+                         });
+
+}  // namespace
