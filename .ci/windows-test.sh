@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The Windows leg: cross-builds program and tests with mingw-w64 and runs the suite under wine,
-# headless, in a wine prefix of its own that is removed afterwards. Installs what is missing.
+# headless, in a wine prefix of its own that is removed afterwards; then packs the Windows zip
+# and runs the programs in it. Installs what is missing.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -40,3 +41,22 @@ cmake --build "$BUILD" -j "$JOBS"
 # Under wine a break signal sent to a console program is now and then not delivered; a test that
 # fails is run once more before it counts (natively every test must pass the first time).
 ctest --test-dir "$BUILD" --output-on-failure -j "$JOBS" --repeat until-pass:2
+
+# The Windows zip, unpacked as a user would: its programs under wine do what the build's do.
+rm -rf "$BUILD/packages"
+(cd "$BUILD" && cpack -G ZIP)
+zips=("$BUILD"/packages/superpose-*-windows-x86_64.zip)
+[ ${#zips[@]} = 1 ] || { echo "expected one zip, found: ${zips[*]}"; exit 1; }
+zip="$(realpath "${zips[0]}")"
+unpacked="$prefixRoot/unzipped"
+mkdir -p "$unpacked"
+(cd "$unpacked" && cmake -E tar xf "$zip")
+zipFolder=("$unpacked"/superpose-*-windows-x86_64)
+for file in superpose.exe superpose-examples.exe README.txt HOW-TO-START.txt; do
+  [ -f "${zipFolder[0]}/$file" ] || { echo "the zip lacks $file"; exit 1; }
+done
+.ci/typical-run.sh "$prefixRoot/run-build" "$BUILD/superpose.exe" "$BUILD/superpose-examples.exe" wine
+.ci/typical-run.sh "$prefixRoot/run-zip" "${zipFolder[0]}/superpose.exe" \
+  "${zipFolder[0]}/superpose-examples.exe" wine
+diff -r "$prefixRoot/run-build" "$prefixRoot/run-zip"
+echo "Windows zip: the same profiles, console output and status as the build tree"

@@ -207,8 +207,8 @@ benchMicro() {
 main() {
   [ -x "$program" ] || { note "no program at $program: build first"; exit 1; }
   note "Writing the inputs..."
-  "$build/make_example_profiles" --folder "$work/inputs" --copies 8
-  "$build/make_example_profiles" --folder "$work/ten" --years 10 --only 1
+  "$build/superpose-examples" --folder "$work/inputs" --copies 8
+  "$build/superpose-examples" --folder "$work/ten" --years 10 --only 1
   pandasReady=yes
   pandasReason=""
   if ! ensurePandas; then

@@ -1,5 +1,6 @@
 // Writes a deterministic set of example profiles, standard names and profile format, for
-// trying the program out (`make run`) and for the benchmark.
+// trying the program out (`make run`) and for the benchmark. Installed as superpose-examples.
+#include <filesystem>
 #include <iostream>
 #include <string>
 #include <string_view>
@@ -9,15 +10,23 @@
 #include "tool_options.h"
 
 int main(int argc, char** argv) {
-  const std::vector<std::string_view> args(argv + 1, argv + argc);
+  // Messages name the tool as it was started: make_example_profiles in the build folder,
+  // superpose-examples once installed.
+  const std::string name =
+      argc > 0 ? std::filesystem::path(argv[0]).stem().string() : "superpose-examples";
+  const std::vector<std::string_view> args(argv + (argc > 0 ? 1 : 0), argv + argc);
   const ParsedToolOptions parsed = parseToolOptions(args);
   if (!parsed.options) {
-    std::cerr << "make_example_profiles: " << parsed.error << '\n' << kToolUsage;
+    std::cerr << name << ": " << parsed.error << '\n' << toolUsage(name);
     return 2;
+  }
+  if (parsed.options->help) {
+    std::cout << toolHelp(name);
+    return 0;
   }
   const std::string failure = writeExampleSet(*parsed.options);
   if (!failure.empty()) {
-    std::cerr << "make_example_profiles: " << failure << '\n';
+    std::cerr << name << ": " << failure << '\n';
     return 1;
   }
   return 0;

@@ -1,4 +1,4 @@
-// Parses the options of make_example_profiles into ToolOptions.
+// Parses the options of the example-profile tool into ToolOptions; its usage and help texts.
 #include "tool_options.h"
 
 #include <charconv>
@@ -41,12 +41,36 @@ bool isKnown(std::string_view name) {
 
 ParsedToolOptions parseToolOptions(const std::vector<std::string_view>& args) {
   ToolOptions options;
-  for (std::size_t i = 0; i < args.size(); i += 2) {
-    const std::string_view name = args[i];
+  std::size_t i = 0;
+  while (i < args.size()) {
+    const std::string_view name = args[i++];
+    if (name == "--help") {
+      options.help = true;
+      continue;
+    }
     if (!isKnown(name)) return {std::nullopt, "unknown option: " + std::string(name)};
-    if (i + 1 >= args.size()) return {std::nullopt, std::string(name) + " needs a value"};
-    std::string error = applyOption(options, name, args[i + 1]);
+    if (i >= args.size()) return {std::nullopt, std::string(name) + " needs a value"};
+    std::string error = applyOption(options, name, args[i++]);
     if (!error.empty()) return {std::nullopt, error};
   }
   return {options, {}};
+}
+
+std::string toolUsage(std::string_view programName) {
+  return "usage: " + std::string(programName) +
+         " [--folder DIR] [--years N] [--copies K] [--only 1|6|60]\n";
+}
+
+std::string toolHelp(std::string_view programName) {
+  return toolUsage(programName) +
+         "Writes example load profiles under their standard names (TTDHWVVV.txt) for the\n"
+         "daily volumes 100, 200, 400, 800, 1600 and 3200 litres at the steps 1, 6 and 60\n"
+         "minutes, then an empty file .complete. The same options give the same files.\n"
+         "\n"
+         "  --folder DIR   where to write them (made if missing; default: the current folder)\n"
+         "  --years N      years per profile, 1 to 100 (default 1)\n"
+         "  --copies K     K further volumes that are not 100 x a power of two: 300, 500, 600,\n"
+         "                 700, 900, ... litres a day (0 to 200, default 0)\n"
+         "  --only STEP    only the profiles of one step: 1, 6 or 60\n"
+         "  --help         show this text and write nothing\n";
 }

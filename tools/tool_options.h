@@ -1,4 +1,4 @@
-// The command line of make_example_profiles: folder, years per file, extra volumes, one step.
+// The command line of the example-profile tool: folder, years per file, extra volumes, one step.
 #pragma once
 
 #include <optional>
@@ -9,8 +9,9 @@
 struct ToolOptions {
   std::string folder = ".";
   int years = 1;
-  int copies = 0;    // extra profiles under the names of further, non-standard volumes
-  int onlyStep = 0;  // 0: every time step; otherwise 1, 6 or 60
+  int copies = 0;     // extra profiles under the names of further, non-standard volumes
+  int onlyStep = 0;   // 0: every time step; otherwise 1, 6 or 60
+  bool help = false;  // --help: print what the tool does and write nothing
 };
 
 struct ParsedToolOptions {
@@ -20,9 +21,13 @@ struct ParsedToolOptions {
 
 // Reads the arguments after the program name. Unknown options, missing or malformed values,
 // years outside 1..100, copies outside 0..kMaxCopies and steps other than 1, 6, 60 are errors.
+// `--help` takes no value.
 ParsedToolOptions parseToolOptions(const std::vector<std::string_view>& args);
 
 inline constexpr int kMaxCopies = 200;
 
-inline constexpr std::string_view kToolUsage =
-    "usage: make_example_profiles [--folder DIR] [--years N] [--copies K] [--only 1|6|60]\n";
+// The usage line under the name the tool was started by.
+std::string toolUsage(std::string_view programName);
+
+// The usage line and what the tool and each option do.
+std::string toolHelp(std::string_view programName);

@@ -236,9 +236,9 @@ std::vector<DialogueCase> dialogueCases() {
   };
 }
 
-// A failing case is shown by its name, not as the bytes of its fields.
+// Names the case in a failure message, with the whole console input.
 void PrintTo(const DialogueCase& testCase, std::ostream* out) {
-  *out << testCase.name;
+  *out << testCase.name << " (input " << testing::PrintToString(testCase.input) << ')';
 }
 
 class DialogueRun : public testing::TestWithParam<DialogueCase> {};

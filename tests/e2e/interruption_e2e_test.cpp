@@ -38,6 +38,11 @@ struct BreakCase {
   std::string consoleBeforeBreak;  // the break is sent once this much has been written
 };
 
+// Names the case in a failure message, with what was typed before the break.
+void PrintTo(const BreakCase& testCase, std::ostream* out) {
+  *out << testCase.name << " (input " << testing::PrintToString(testCase.input) << ')';
+}
+
 class BreakAtPrompt : public testing::TestWithParam<BreakCase> {};
 
 // The break at each prompt: exit status 255, no report, no further output, no file.

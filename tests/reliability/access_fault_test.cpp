@@ -41,6 +41,11 @@ struct AccessCase {
   int expectedStatus;
 };
 
+// Names the case in a failure message, with what was typed.
+void PrintTo(const AccessCase& testCase, std::ostream* out) {
+  *out << testCase.name << " (answers " << testing::PrintToString(testCase.answers) << ')';
+}
+
 class RefusedAccess : public testing::TestWithParam<AccessCase> {};
 
 TEST_P(RefusedAccess, StopsWithTheCodeAndChangesNothing) {
@@ -101,6 +106,11 @@ struct OpenFilesCase {
   long openFilesLimit;  // descriptors 0, 1 and 2 are taken by the console
   std::string consoleAfterTimeScale;
 };
+
+// Names the case in a failure message, with the limit it runs under.
+void PrintTo(const OpenFilesCase& testCase, std::ostream* out) {
+  *out << testCase.name << " (open-files limit " << testCase.openFilesLimit << ')';
+}
 
 class TooManyOpenFiles : public testing::TestWithParam<OpenFilesCase> {};
 

@@ -32,6 +32,16 @@ struct DiskFullCase {
   bool failsAtClose;  // the output fits the write buffer: the failure comes when it is closed
 };
 
+// Names the case in a failure message, with the fault it makes.
+void PrintTo(const DiskFullCase& testCase, std::ostream* out) {
+  *out << testCase.name << " (" << testCase.records << " records, ";
+  if (testCase.smallDisk) {
+    *out << "a 64 KiB disk)";
+  } else {
+    *out << "file-size limit " << testCase.fileSizeLimit << ')';
+  }
+}
+
 class DiskFull : public testing::TestWithParam<DiskFullCase> {};
 
 TEST_P(DiskFull, StopsWith101AndKeepsTheEarlierFile) {
@@ -87,6 +97,13 @@ struct ConsoleFaultCase {
   // complete, or not made yet; never partial.
   bool mayComplete;
 };
+
+// Names the case in a failure message, with the console it writes to and what was typed.
+void PrintTo(const ConsoleFaultCase& testCase, std::ostream* out) {
+  *out << testCase.name << " (standard output "
+       << (testCase.outputPath.empty() ? std::string("closed") : testCase.outputPath)
+       << ", answers " << testing::PrintToString(testCase.answers) << ')';
+}
 
 class ConsoleUnwritable : public testing::TestWithParam<ConsoleFaultCase> {};
 

@@ -72,6 +72,11 @@ std::vector<InputEndCase> inputEndCases() {
   };
 }
 
+// Names the case in a failure message, with the whole console input.
+void PrintTo(const InputEndCase& testCase, std::ostream* out) {
+  *out << testCase.name << " (input " << testing::PrintToString(testCase.input) << ')';
+}
+
 class InputEnds : public testing::TestWithParam<InputEndCase> {};
 
 TEST_P(InputEnds, EndsAsPromised) {

@@ -103,9 +103,9 @@ std::vector<MalformedCase> malformedCases() {
   };
 }
 
-// A failing case is shown by its name, not as the bytes of its fields.
+// Names the case in a failure message; the profiles themselves can be long.
 void PrintTo(const MalformedCase& testCase, std::ostream* out) {
-  *out << testCase.name;
+  *out << testCase.name << " (expected status " << testCase.expectedStatus << ')';
 }
 
 class MalformedProfile : public testing::TestWithParam<MalformedCase> {};

@@ -56,6 +56,12 @@ struct ProfileCase {
   int years;
 };
 
+// Names the case in a failure message.
+void PrintTo(const ProfileCase& testCase, std::ostream* out) {
+  *out << "step " << testCase.step << " min, " << testCase.volume << " l/day, " << testCase.years
+       << (testCase.years == 1 ? " year" : " years");
+}
+
 class ExampleProfileTest : public ::testing::TestWithParam<ProfileCase> {};
 
 TEST_P(ExampleProfileTest, RendersTheYearLoadInTheRecordFormat) {
@@ -192,6 +198,9 @@ TEST(ToolOptions, ParsesTheCommandLine) {
       {{"--folder"}, false, {}},
       {{"--folder", ""}, false, {}},
       {{"--fast"}, false, {}},
+      {{"--help"}, true, {".", 1, 0, 0, true}},
+      {{"--only", "6", "--help", "--years", "2"}, true, {".", 2, 0, 6, true}},
+      {{"--folder", "--help"}, true, {"--help", 1, 0, 0, false}},
   };
   for (const Case& c : cases) {
     const ParsedToolOptions parsed = parseToolOptions(c.args);
@@ -204,6 +213,7 @@ TEST(ToolOptions, ParsesTheCommandLine) {
     EXPECT_EQ(parsed.options->years, c.expected.years);
     EXPECT_EQ(parsed.options->copies, c.expected.copies);
     EXPECT_EQ(parsed.options->onlyStep, c.expected.onlyStep);
+    EXPECT_EQ(parsed.options->help, c.expected.help);
   }
 }
 
