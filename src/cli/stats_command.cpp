@@ -58,7 +58,7 @@ class FiguresRecorder : public RecordObserver {
   }
   // The number of the record text: the sum rounded half away from zero to the text's places
   // (none, or one at 60 minutes), which a double does exactly for a sum of the real type;
-  // sums of 11 digits or more, which the text cuts to 11 significant digits, are read back.
+  // sums from 10^9 up, near the 11 significant digits a text keeps, are read back from it.
   double valueAsWritten(Real48 sum, std::string_view text) const {
     if (std::fabs(sum.value) < kRoundedExactly) {
       return decimals_ == 0 ? std::round(sum.value) : std::round(sum.value * 10.0) / 10.0;
