@@ -8,9 +8,9 @@
 
 #include "cli/add_command.h"
 #include "cli/command_failure.h"
-#include "cli/stats_command.h"
 #include "cli/export_command.h"
 #include "cli/resample_command.h"
+#include "cli/stats_command.h"
 #include "failure/run_error.h"
 #include "platform/break_signal.h"
 #include "version.h"

@@ -41,5 +41,5 @@ class Resampler {
   std::int32_t oldStep_;
   std::int32_t newStep_;
   std::int32_t pendingMinutes_ = 0;  // minutes of the new record being filled
-  FlowMinuteSum pending_;                 // flow x minutes taken into it so far
+  FlowMinuteSum pending_;            // flow x minutes taken into it so far
 };
