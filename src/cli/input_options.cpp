@@ -164,6 +164,8 @@ JobInputs resolveInputs(const InputOptions& options) {
 }
 
 void openJobInputs(Superposition& engine, const JobInputs& job) {
+  // Any number of inputs: those beyond the limit on open files are opened for each read.
+  engine.holdInputsOpenAtMost(platform::inputFilesHeldOpenAtMost());
   for (std::size_t k = 0; k < job.inputs.size(); ++k) {
     engine.openInput(job.inputs[k].path);
     if (pendingFailure() != 0)

@@ -44,6 +44,10 @@ int writeFile(FileHandle file, const char* bytes, std::size_t count);
 int closeFile(FileHandle file);
 // Moves the read position of an open file to `offset` bytes from its start; 0 or a failure code.
 int seekFile(FileHandle file, std::uint64_t offset);
+// How many input files may stay open at once under the limit on open files, leaving room for
+// what the program opens besides (the standard streams, the output and its folder, an input
+// opened again for one read). Without a limit: the largest size_t.
+std::size_t inputFilesHeldOpenAtMost();
 // The size in bytes of an open regular file; nullopt for a pipe, a device or on failure.
 std::optional<std::uint64_t> sizeOfOpenFile(FileHandle file);
 

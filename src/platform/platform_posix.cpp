@@ -3,6 +3,7 @@
 // output_posix.cpp). Errors become the program's codes (error_codes_posix.cpp).
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/select.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -197,6 +198,15 @@ int seekFile(FileHandle file, std::uint64_t offset) {
     return failureCode(errno, Direction::reading);
   }
   return 0;
+}
+
+std::size_t inputFilesHeldOpenAtMost() {
+  constexpr rlim_t kKeptFree = 16;
+  struct rlimit limit {};
+  if (::getrlimit(RLIMIT_NOFILE, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY) {
+    return static_cast<std::size_t>(-1);
+  }
+  return limit.rlim_cur > kKeptFree ? static_cast<std::size_t>(limit.rlim_cur - kKeptFree) : 0;
 }
 
 std::optional<std::uint64_t> sizeOfOpenFile(FileHandle file) {

@@ -485,6 +485,10 @@ int seekFile(FileHandle file, std::uint64_t offset) {
   return 0;
 }
 
+std::size_t inputFilesHeldOpenAtMost() {
+  return static_cast<std::size_t>(-1);  // file handles have no per-process limit worth a bound
+}
+
 std::optional<std::uint64_t> sizeOfOpenFile(FileHandle file) {
   LARGE_INTEGER size;
   if (GetFileType(toHandle(file)) != FILE_TYPE_DISK || !GetFileSizeEx(toHandle(file), &size)) {

@@ -3,6 +3,7 @@
 #include "profiles/record_line.h"
 
 #include <array>
+#include <bit>
 #include <cstring>
 
 #include "profiles/text_file.h"

@@ -8,6 +8,7 @@
 #include "numbers/number_format.h"
 #include "numbers/number_read.h"
 #include "platform/file_system.h"
+#include "profiles/record_line.h"
 #include "profiles/record_scan.h"
 
 namespace {
@@ -29,10 +30,13 @@ void forgetBufferedText(TextFile& file) {
 
 // Releases whatever the file still holds open, without any failure.
 void release(TextFile& file) {
-  if (file.mode == FileMode::reading) platform::closeFile(file.handle);
+  if (file.mode == FileMode::reading && file.handle != platform::kNoFile) {
+    platform::closeFile(file.handle);
+  }
   if (file.mode == FileMode::writing) platform::discardOutput(file.output);
   file.mode = FileMode::closed;
   file.handle = platform::kNoFile;
+  file.openOnlyToRead = false;
   forgetBufferedText(file);
 }
 
@@ -81,11 +85,37 @@ void closeOutput(TextFile& file) {
   if (failure != 0) recordFileFailure(failure);
 }
 
+// Reads the buffer's worth at `offset` of a file that is opened only for each read: opens it
+// by name, makes sure it is still the file first opened, reads and closes it again.
+platform::IoResult readByReopening(TextFile& file, std::uint64_t offset) {
+  platform::OpenResult opened = platform::openFileForReading(file.name.c_str());
+  if (opened.failure != 0) return {0, opened.failure};
+  platform::IoResult result{0, failure::kFileNotFound};
+  if (platform::identityOfOpenFile(opened.handle) == file.identity) {
+    int seekFailure = platform::seekFile(opened.handle, offset);
+    result = seekFailure != 0
+                 ? platform::IoResult{0, seekFailure}
+                 : platform::readFile(opened.handle, file.buffer.data(), file.buffer.size());
+  }
+  platform::closeFile(opened.handle);
+  return result;
+}
+
 }  // namespace
 
 bool TextFile::refill() {
   if (mode != FileMode::reading || pendingFailure() != 0) return false;
-  platform::IoResult result = platform::readFile(handle, buffer.data(), buffer.size());
+  // Everything buffered is taken: the buffer may change its size now.
+  if (buffer.size() != readBufferSize) {
+    std::vector<char>(readBufferSize).swap(buffer);
+    bufferOffset += bufferCount;
+    bufferCount = 0;
+    next_ = end_ = buffer.data();
+  }
+  std::uint64_t nextOffset = bufferOffset + bufferCount;
+  platform::IoResult result = openOnlyToRead
+                                  ? readByReopening(*this, nextOffset)
+                                  : platform::readFile(handle, buffer.data(), buffer.size());
   if (result.failure != 0) {
     recordFileFailure(result.failure);
     return false;
@@ -108,6 +138,17 @@ void openForReading(TextFile& file, std::string_view name) {
   }
   file.handle = opened.handle;
   file.mode = FileMode::reading;
+  file.identity = platform::identityOfOpenFile(opened.handle).value_or(platform::FileIdentity{});
+}
+
+bool openOnlyForEachRead(TextFile& file) {
+  if (file.mode != FileMode::reading || file.openOnlyToRead) return file.openOnlyToRead;
+  if (!platform::sizeOfOpenFile(file.handle)) return false;  // not a regular file
+  // The position to read from next is bufferOffset + bufferCount, kept by every read and seek.
+  platform::closeFile(file.handle);
+  file.handle = platform::kNoFile;
+  file.openOnlyToRead = true;
+  return true;
 }
 
 void openForWriting(TextFile& file, std::string_view name) {
@@ -119,6 +160,7 @@ void openForWriting(TextFile& file, std::string_view name) {
   }
   file.handle = file.output.handle;
   file.mode = FileMode::writing;
+  if (file.buffer.size() != kFileBufferSize) std::vector<char>(kFileBufferSize).swap(file.buffer);
 }
 
 Real48 readRecordValueInGeneral(TextFile& file) {
@@ -143,7 +185,7 @@ void seekTextFile(TextFile& file, std::uint64_t offset) {
     recordFailure(failure::kNotOpenForInput);
     return;
   }
-  int failure = platform::seekFile(file.handle, offset);
+  int failure = file.openOnlyToRead ? 0 : platform::seekFile(file.handle, offset);
   if (failure != 0) {
     recordFailure(static_cast<std::uint16_t>(failure));
     return;
@@ -168,21 +210,31 @@ NumberText formatRecordText(Real48 sum, std::int16_t timeScale) {
 }
 
 void writeRecordLine(TextFile& file, std::string_view text) {
+  char line[kLongestRecordLine];
+  if (text.size() + 2 > sizeof line) {
+    // Longer than any record text: written in two pieces.
+    if (pendingFailure() == 0 && file.mode == FileMode::writing) appendBytes(file, text);
+    writeCompleteRecordLine(file, "\r\n");
+    return;
+  }
+  std::memcpy(line, text.data(), text.size());
+  line[text.size()] = '\r';
+  line[text.size() + 1] = '\n';
+  writeCompleteRecordLine(file, std::string_view(line, text.size() + 2));
+}
+
+void writeCompleteRecordLine(TextFile& file, std::string_view line) {
   if (pendingFailure() != 0) return;
   if (file.mode != FileMode::writing) {
     recordFailure(failure::kNotOpenForOutput);
     return;
   }
-  std::size_t lineLength = text.size() + 2;
-  if (file.buffer.size() - file.filled >= lineLength) {
+  if (file.buffer.size() - file.filled >= line.size()) {
     // The common case: the whole line fits into the buffer as it is.
-    std::memcpy(file.buffer.data() + file.filled, text.data(), text.size());
-    file.buffer[file.filled + text.size()] = '\r';
-    file.buffer[file.filled + text.size() + 1] = '\n';
-    file.filled += lineLength;
+    std::memcpy(file.buffer.data() + file.filled, line.data(), line.size());
+    file.filled += line.size();
   } else {
-    appendBytes(file, text);
-    if (pendingFailure() == 0) appendBytes(file, "\r\n");
+    appendBytes(file, line);
   }
   // A device shows each line as it comes, as a terminal or a reading program expects.
   if (file.output.straight && pendingFailure() == 0) flushBuffer(file);
@@ -204,7 +256,7 @@ void closeTextFile(TextFile& file) {
       recordFailure(failure::kFileNotOpen);
       return;
     case FileMode::reading: {
-      int closeCode = platform::closeFile(file.handle);
+      int closeCode = file.openOnlyToRead ? 0 : platform::closeFile(file.handle);
       file.mode = FileMode::closed;
       release(file);
       if (closeCode != 0) recordFailure(static_cast<std::uint16_t>(closeCode));

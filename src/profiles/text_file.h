@@ -2,8 +2,9 @@
 // file beside its name and put in place only when closed complete; a device is written straight.
 #pragma once
 
-#include <array>
 #include <cstddef>
+#include <cstdint>
+#include <vector>
 
 #include "failure/run_error.h"
 #include "numbers/bounded_text.h"
@@ -14,6 +15,8 @@
 #include "profiles/standard_name.h"
 
 inline constexpr std::size_t kFileBufferSize = 64 * 1024;
+// The smallest read buffer an input gets when many share the memory.
+inline constexpr std::size_t kSmallestReadBuffer = 4 * 1024;
 
 enum class FileMode { closed, reading, writing };
 
@@ -26,11 +29,17 @@ class TextFile : public CharStream {
   platform::FileHandle handle = platform::kNoFile;
   FileNameText name;
   platform::OutputFile output;  // writing only: where the records go until the close
-  std::array<char, kFileBufferSize> buffer{};
-  std::size_t filled = 0;  // writing: bytes waiting in the buffer
+  std::vector<char> buffer;     // allocated by the open, or by a read that finds it empty
+  std::size_t filled = 0;       // writing: bytes waiting in the buffer
   // Reading: where the buffer's first byte lies in the file, and how many bytes it holds.
   std::uint64_t bufferOffset = 0;
   std::size_t bufferCount = 0;
+  // Reading: the size of the next buffer read, which takes effect once the buffer is used up.
+  std::size_t readBufferSize = kFileBufferSize;
+  // Reading: the file was opened, then its handle given back (see openOnlyForEachRead); each
+  // read opens it by name again, checks it is the same file, reads at the offset and closes it.
+  bool openOnlyToRead = false;
+  platform::FileIdentity identity;  // reading: the file that was opened
 
  protected:
   bool refill() override;
@@ -38,6 +47,11 @@ class TextFile : public CharStream {
 
 // Opens an existing file for reading. Failures: 2, 3, 4, 5 or the file system's own code.
 void openForReading(TextFile& file, std::string_view name);
+// Gives back the handle of a regular file open for reading, so that many inputs can be read
+// under a low limit on open files: from now on each buffer read opens the file again (a file
+// then missing or no longer the one first opened: failure 2). False, with nothing changed, for
+// anything else (a pipe or a device cannot be opened again at an offset).
+bool openOnlyForEachRead(TextFile& file);
 // Prepares the output: checks the name could be written and replaced (3, 5), then creates the
 // new file beside it (4, or the file system's code). An earlier file of the name stays as it is.
 // A FIFO or character device of the name is opened to be written straight.
@@ -81,6 +95,8 @@ NumberText formatRecordText(Real48 sum, std::int16_t timeScale);
 // Appends the text and CR LF; a device gets each line at once. Failures: 105 not open for
 // writing, 101 full disk.
 void writeRecordLine(TextFile& file, std::string_view text);
+// Appends a whole record line, its CR LF included, as writeRecordLine does.
+void writeCompleteRecordLine(TextFile& file, std::string_view line);
 // Appends the text as it is, for a document written through the same safe output as a profile.
 // Failures: 105 not open for writing, 101 full disk.
 void writeText(TextFile& file, std::string_view text);

@@ -8,6 +8,7 @@
 
 struct PassInput {
   TextFile file;
+  std::uint64_t size = 0;  // the file's size when opened; 0 for a pipe or a device
   // A rotated input starts at its record `firstRecord`, reads to its end and goes on from its
   // beginning until `recordCount` records are taken: one whole pass through the file.
   bool rotated = false;

@@ -5,6 +5,7 @@
 #include "failure/run_error.h"
 #include "platform/break_signal.h"
 #include "platform/file_system.h"
+#include "profiles/record_line.h"
 
 namespace {
 
@@ -13,13 +14,31 @@ Real48 checked(RealResult result, StopSite site) {
   return result.value;
 }
 
+// The read buffers of all inputs together stay within this, as far as the smallest buffer
+// allows: memory must not grow much with the number of inputs.
+constexpr std::size_t kAllReadBuffers = 16 * 1024 * 1024;
+
+std::size_t readBufferSizeFor(std::size_t inputCount) {
+  std::size_t share = kAllReadBuffers / (inputCount == 0 ? 1 : inputCount);
+  if (share > kFileBufferSize) return kFileBufferSize;
+  return share < kSmallestReadBuffer ? kSmallestReadBuffer : share;
+}
+
 }  // namespace
 
 void Superposition::openInput(std::string_view name) {
   if (pendingFailure() != 0) return;
   auto input = std::make_unique<PassInput>();
   openForReading(input->file, name);
-  if (pendingFailure() == 0) inputs_.push_back(std::move(input));
+  if (pendingFailure() != 0) return;
+  input->size = platform::sizeOfOpenFile(input->file.handle).value_or(0);
+  if (inputsHeldOpen_ < inputsHeldOpenAtMost_ || !openOnlyForEachRead(input->file)) {
+    ++inputsHeldOpen_;
+  }
+  inputs_.push_back(std::move(input));
+  // Each buffer takes its new size at its next read, when it has been used up.
+  const std::size_t bufferSize = readBufferSizeFor(inputs_.size());
+  for (auto& opened : inputs_) opened->file.readBufferSize = bufferSize;
 }
 
 void Superposition::rotateInput(std::size_t index, std::int64_t records) {
@@ -32,7 +51,7 @@ bool Superposition::designatesAnInput(const char* name) const {
   std::optional<platform::FileIdentity> target = platform::identityOfName(name);
   if (!target) return false;
   for (const auto& input : inputs_) {
-    if (platform::identityOfOpenFile(input->file.handle) == target) return true;
+    if (input->file.identity == *target) return true;
   }
   return false;
 }
@@ -85,10 +104,13 @@ void Superposition::runPass(PassObserver& observer, RecordObserver* recordObserv
     }
     position_.input = -1;
     if (writing || Observed) {
-      NumberText text = formatRecordText(stepSum, timeScale_);
-      if constexpr (Observed) recordObserver->record(values, stepSum, text.view());
+      char line[kLongestRecordLine];
+      const std::size_t length = writeRecordLineText(stepSum, timeScale_, line);
+      if constexpr (Observed) {
+        recordObserver->record(values, stepSum, std::string_view(line, length - 2));
+      }
       if (writing) {
-        writeRecordLine(output_, text.view());
+        writeCompleteRecordLine(output_, std::string_view(line, length));
         checkPendingFailure(StopSite::recordWrite);
       }
     }
@@ -121,9 +143,8 @@ double Superposition::progressFraction() const {
   if (last.rotated) {
     return static_cast<double>(last.recordsTaken) / static_cast<double>(last.recordCount);
   }
-  std::optional<std::uint64_t> size = platform::sizeOfOpenFile(last.file.handle);
-  if (!size || *size == 0) return 0.0;
-  return static_cast<double>(readPosition(last.file)) / static_cast<double>(*size);
+  if (last.size == 0) return 0.0;
+  return static_cast<double>(readPosition(last.file)) / static_cast<double>(last.size);
 }
 
 Real48 Superposition::yearLoadLitres() const {

@@ -29,8 +29,13 @@ class Superposition {
   void setTimeScale(std::int16_t timeScale) { timeScale_ = timeScale; }
   std::int16_t timeScale() const { return timeScale_; }
 
+  // At most this many inputs keep their files open; the later ones are opened again for each
+  // buffer read (regular files only), so that any number of inputs can be read under a low
+  // limit on open files. Unlimited unless set; set it before opening the inputs.
+  void holdInputsOpenAtMost(std::size_t count) { inputsHeldOpenAtMost_ = count; }
+
   // Opens the next input for reading. Failures: pending (2, 3, 4, 5 or the file system's code);
-  // the input then counts as not opened.
+  // the input then counts as not opened. The inputs share a bounded amount of buffer memory.
   void openInput(std::string_view name);
   std::size_t inputCount() const { return inputs_.size(); }
   const TextFile& inputFile(std::size_t index) const { return inputs_[index]->file; }
@@ -69,7 +74,9 @@ class Superposition {
   void reportLongerInputs(PassObserver& observer);
 
   std::int16_t timeScale_;
-  // Each input keeps its buffer at a fixed place: the stream's positions point into it.
+  std::size_t inputsHeldOpenAtMost_ = static_cast<std::size_t>(-1);
+  std::size_t inputsHeldOpen_ = 0;
+  // Each input stays at a fixed place: the stream's positions point into its buffer.
   std::vector<std::unique_ptr<PassInput>> inputs_;
   TextFile output_;
   Real48 yearLitres_;  // the sum of value / 60 over every record of every input

@@ -24,6 +24,7 @@ CommandOutcome runCommand(const ScratchFolder& folder, const std::vector<std::st
   request.breakAfterSeconds = options.breakAfterSeconds;
   request.unprivileged = options.unprivileged;
   request.fileSizeLimitBytes = options.fileSizeLimitBytes;
+  request.openFilesLimit = options.openFilesLimit;
   ProcessOutcome outcome = runProcess(request);
   std::ifstream in(errorFile, std::ios::binary);
   std::ostringstream errors;

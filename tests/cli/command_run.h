@@ -17,6 +17,7 @@ struct CommandOptions {
   double breakAfterSeconds = -1;
   bool unprivileged = false;
   long fileSizeLimitBytes = -1;  // when >= 0: the largest file the program may write
+  long openFilesLimit = -1;      // when >= 0: the most descriptors the program may hold
 };
 
 CommandOutcome runCommand(const ScratchFolder& folder, const std::vector<std::string>& arguments,

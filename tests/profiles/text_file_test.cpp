@@ -133,6 +133,61 @@ TEST_F(TextFileTest, RecordsAcrossBufferBoundariesKeepTheirOrder) {
   EXPECT_EQ(outcome.values, expected);
 }
 
+// Records of every short form and odd line ends, read through buffers of every small size and
+// with the file opened again for each read: always the values of one plain read.
+TEST_F(TextFileTest, SmallBuffersAndReopeningForEachReadGiveTheSameRecords) {
+  std::string bytes;
+  for (int i = 0; i < 300; ++i) {
+    static const char* const forms[] = {"     0\r\n", "    0.0\r\n", "   240\r\n", "  12.5\r\n",
+                                        "7\n",        "\r\n",        "3 rest\r",   "1e2\r\n",
+                                        "  -4.25\n",  "0.05\r\n"};
+    bytes += forms[(i * 7) % 10];
+  }
+  bytes += "9\x1a ignored after the end";
+  const ReadOutcome plain = readAll(bytes);
+  ASSERT_EQ(plain.failure, 0);
+  for (std::size_t bufferSize : {1, 2, 3, 7, 8, 9, 10, 64, 4096}) {
+    for (bool reopening : {false, true}) {
+      ScopedFolder::write("small.txt", bytes);
+      openForReading(*file, "small.txt");
+      file->readBufferSize = bufferSize;
+      if (reopening) {
+        ASSERT_TRUE(openOnlyForEachRead(*file));
+      }
+      std::vector<double> values;
+      while (pendingFailure() == 0 && !atFileEnd(*file))
+        values.push_back(readRecordValue(*file).value);
+      EXPECT_EQ(pendingFailure(), 0) << bufferSize << (reopening ? " reopening" : "");
+      EXPECT_EQ(values, plain.values) << bufferSize << (reopening ? " reopening" : "");
+      closeTextFile(*file);
+      clearPendingFailure();
+    }
+  }
+}
+
+TEST_F(TextFileTest, AFileOpenedForEachReadSeeksAndNoticesItWasReplaced) {
+  ScopedFolder::write("kept.txt", "1\r\n2\r\n3\r\n");
+  openForReading(*file, "kept.txt");
+  file->readBufferSize = 3;
+  ASSERT_TRUE(openOnlyForEachRead(*file));
+  EXPECT_EQ(file->handle, platform::kNoFile);
+  EXPECT_EQ(readRecordValue(*file).value, 1.0);
+  seekTextFile(*file, 6);
+  EXPECT_EQ(readRecordValue(*file).value, 3.0);
+  seekTextFile(*file, 3);
+  EXPECT_EQ(readRecordValue(*file).value, 2.0);
+  // Another file under the name: its bytes are not taken for the rest of the first one.
+  ScopedFolder::write("other.txt", "8\r\n8\r\n8\r\n");  // a new file while the old one lives
+  std::filesystem::rename("other.txt", "kept.txt");
+  readRecordValue(*file);
+  EXPECT_EQ(pendingFailure(), failure::kFileNotFound);
+  clearPendingFailure();
+  std::filesystem::remove("kept.txt");
+  seekTextFile(*file, 0);
+  readRecordValue(*file);
+  EXPECT_EQ(pendingFailure(), failure::kFileNotFound);
+}
+
 TEST_F(TextFileTest, AReopenedFileReadsTheNewFileFromItsStart) {
   ScopedFolder::write("a.txt", "1\r\n2\r\n");
   ScopedFolder::write("b.txt", "5\r\n");

@@ -1,0 +1,15 @@
+// The output record line of a sum, CR LF included, written straight into a buffer: the common
+// values through a short digit-table path, every other value through the general record text.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "numbers/real48.h"
+
+// Room a record line may take: the longest record text and CR LF.
+inline constexpr std::size_t kLongestRecordLine = 66;
+
+// Writes the record line of `sum` at `timeScale` (the text formatRecordText gives, then CR LF)
+// to `out`, which has room for kLongestRecordLine characters; returns how many it wrote.
+std::size_t writeRecordLineText(Real48 sum, std::int16_t timeScale, char* out);
