@@ -43,7 +43,7 @@ perRecord="" statsRatio="" scaleUlimitResult=""
 
 note() { printf '%s\n' "$*"; }
 # The last lines of a log as one line, to say why something was skipped.
-lastLines() { tail -n "${2:-2}" "$1" 2>/dev/null | tr -s '\r\n' '  ' | cut -c1-200; }
+lastLines() { tail -n "${2:-2}" "$1" 2>/dev/null | tr -s '\r\n' '  ' | sed 's/ *$//' | cut -c1-200; }
 
 # Installs a Debian package when its command is missing; false when that is not possible.
 ensureCommand() {
@@ -290,7 +290,8 @@ benchScale() {
     fi
   else
     status=$?
-    scaleUlimitResult="FAILED with exit status $status: $(lastLines "$work/ulimit.err" 1)"
+    scaleUlimitResult="FAILED with exit status $status"
+    note "  under ulimit -n 64: $(lastLines "$work/ulimit.err" 1)"
   fi
   note "  under ulimit -n 64: $scaleUlimitResult"
 }
