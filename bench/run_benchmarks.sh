@@ -332,7 +332,7 @@ aimLine() {  # label measured target [met]
     yes) verdict=met ;;
     no) verdict="NOT MET" ;;
   esac
-  printf '  %-47s %-46s %s\n' "$1" "$2 / $3" "$verdict"
+  printf '  %-47s %-50s %s\n' "$1" "$2 / $3" "$verdict"
 }
 
 # Prints "yes" when the value is at most (or with `least`, at least) the limit.
