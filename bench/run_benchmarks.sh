@@ -1,24 +1,49 @@
 #!/usr/bin/env bash
 # Measures the built program against what a user would reach for instead (a paste | mawk
-# pipeline, a pandas script) and against the floor (cat of the inputs), on the same inputs:
-# median times, peak memory, instructions per record, and the record micro-benchmarks.
-# Usage: bench/run_benchmarks.sh [BUILD_DIR]      BENCH_RUNS=N sets the runs per median (5).
+# pipeline, a pandas script, Polars and DuckDB under Node.js) and against the floor (cat of the
+# inputs), on the same inputs: median times, peak memory, instructions per record, the record
+# micro-benchmarks and, with BENCH_SCALE=1, add over 300 one-minute years; then every aim
+# beside its measured figure.
+# Usage: bench/run_benchmarks.sh [BUILD_DIR]      BENCH_RUNS=N sets the runs per median (5);
+# BENCH_SCALE=1 adds the scale workload (about 1.3 GB of disk in TMPDIR).
 set -euo pipefail
 
 here=$(cd "$(dirname "$0")" && pwd)
 build=$(cd "${1:-build-release}" && pwd)
 runs=${BENCH_RUNS:-5}
+scaleWanted=${BENCH_SCALE:-0}
 program=$build/superpose
+# The npm packages of the Node.js peers, kept between runs.
+cache=$build/bench-cache
 work=$(mktemp -d "${TMPDIR:-/tmp}/superpose-bench.XXXXXX")
 trap 'rm -rf "$work"' EXIT
 
 # 14 different volumes: the six standard ones and eight further ones.
 volumes=(100 200 400 800 1600 3200 300 500 600 700 900 1000 1100 1200)
 recordsPerYear=525600
+scaleInputs=300
 failures=0
-w1Ours="" w1Mawk="" w1Pandas="" w1Cat="" perRecord="" peakMost="" statsRatio=""
+
+# The peers, in the order of the rows; a peer with a reason in peerSkipped is not run.
+peers=(mawk pandas polars duckdb)
+declare -A peerLabel=([mawk]="paste | mawk" [pandas]="python3 + pandas"
+  [polars]="Node.js + Polars" [duckdb]="Node.js + DuckDB")
+declare -A peerSkipped=()
+# The pinned npm packages of the Node.js peers (nodejs-polars's native part named as well: npm
+# leaves it out on Node.js 20, below the version it asks for).
+polarsPackages=(nodejs-polars@0.25.2)
+[ "$(uname -sm)" = "Linux x86_64" ] && polarsPackages+=(nodejs-polars-linux-x64-gnu@0.25.2)
+duckdbPackages=(@duckdb/node-api@1.5.6-r.1)
+
+# Median seconds by tool and workload ("ours1", "cat60", "polars1", "oursScale", ...), peak
+# memory in KiB by case, and the other figures the aims are read from.
+declare -A seconds=()
+declare -A peakKiBOf=()
+perRecord="" statsRatio="" scaleUlimitResult=""
 
 note() { printf '%s\n' "$*"; }
+# The last lines of a log as one line, to say why something was skipped.
+lastLines() { tail -n "${2:-2}" "$1" 2>/dev/null | tr -s '\r\n' '  ' | sed 's/ *$//' | cut -c1-200; }
 
 # Installs a Debian package when its command is missing; false when that is not possible.
 ensureCommand() {
@@ -38,6 +63,52 @@ ensurePandas() {
   /usr/bin/python3 -c 'import pandas' 2>/dev/null
 }
 
+# Runs a Node.js peer on two inputs of two records and checks the sums.
+nodePeerWorks() {  # peer
+  printf '     1\r\n     2\r\n' >"$work/try-a.txt"
+  printf '    10\r\n    20\r\n' >"$work/try-b.txt"
+  printf '    11\r\n    22\r\n' >"$work/try-expected.txt"
+  rm -f "$work/try-$1.txt"
+  node "$cache/sum_records_$1.mjs" 1 "$work/try-$1.txt" "$work/try-a.txt" "$work/try-b.txt" \
+    >/dev/null 2>"$work/$1.err" &&
+    cmp -s "$work/try-$1.txt" "$work/try-expected.txt"
+}
+
+# Puts a Node.js peer's script into the cache, installs its packages there with npm when they
+# are not there yet, and tries it; a peer that cannot be installed or run is skipped.
+prepareNodePeer() {  # peer package...
+  local peer=$1 package missing=no
+  shift
+  cp "$here/sum_records_$peer.mjs" "$cache/"
+  for package in "$@"; do
+    npm ls --prefix "$cache" --depth=0 "$package" >/dev/null 2>&1 || missing=yes
+  done
+  if [ "$missing" = yes ]; then
+    note "Installing $* with npm into $cache..."
+    if ! npm install --prefix "$cache" --no-audit --no-fund --loglevel=error "$@" \
+      >"$work/npm-$peer.log" 2>&1; then
+      peerSkipped[$peer]="npm install $* failed: $(lastLines "$work/npm-$peer.log")"
+      return
+    fi
+  fi
+  if ! nodePeerWorks "$peer"; then
+    peerSkipped[$peer]="does not add two small profiles: $(lastLines "$work/$peer.err")"
+  fi
+}
+
+preparePeers() {
+  ensureCommand /usr/bin/mawk mawk || peerSkipped[mawk]="/usr/bin/mawk is missing and could not be installed"
+  ensurePandas || peerSkipped[pandas]="/usr/bin/python3 has no pandas and python3-pandas could not be installed"
+  if ! command -v node >/dev/null || ! command -v npm >/dev/null; then
+    peerSkipped[polars]="node and npm are needed to install and run it"
+    peerSkipped[duckdb]=${peerSkipped[polars]}
+    return
+  fi
+  mkdir -p "$cache"
+  prepareNodePeer polars "${polarsPackages[@]}"
+  prepareNodePeer duckdb "${duckdbPackages[@]}"
+}
+
 inputFiles() {  # step folder [count]: the input paths, in the order of the dialogue
   local step=$1 folder=$2 count=${3:-${#volumes[@]}} i
   for ((i = 0; i < count; i++)); do
@@ -54,20 +125,29 @@ dialogue() {  # step count
 }
 
 runOurs() { (cd "$2" && dialogue "$1" "$3" | "$program" >/dev/null); }
-runMawk() { paste -d' ' "${files[@]}" | mawk -v step="$1" -f "$here/sum_records.awk" >"$2"; }
-runPandas() { /usr/bin/python3 "$here/sum_records.py" "$1" "$2" "${files[@]}"; }
 runCat() { cat "${files[@]}" >/dev/null; }
+runAddTo() { "$program" add -q -t 1 "${files[@]}" -o "$1" >/dev/null; }
+
+# The peers: each adds the inputs in `files` at a step and writes the sums to a file.
+runPeer() {  # peer step output
+  case $1 in
+    mawk) paste -d' ' "${files[@]}" | mawk -v step="$2" -f "$here/sum_records.awk" >"$3" ;;
+    pandas) /usr/bin/python3 "$here/sum_records.py" "$2" "$3" "${files[@]}" ;;
+    polars | duckdb) node "$cache/sum_records_$1.mjs" "$2" "$3" "${files[@]}" >/dev/null ;;
+  esac 2>"$work/$1.err"
+}
 
 now() { date +%s.%N; }
 median() { printf '%s\n' "$@" | sort -g | awk '{ a[NR] = $1 } END { print (NR % 2) ? a[(NR + 1) / 2] : (a[NR / 2] + a[NR / 2 + 1]) / 2 }'; }
 
-# The median wall time in seconds of `runs` runs of the command, after one warm-up run.
+# The median wall time in seconds of `runs` runs of the command, after one warm-up run; fails
+# as soon as one run fails.
 medianSeconds() {
   local times=() start end i
-  "$@"
+  "$@" || return 1
   for ((i = 0; i < runs; i++)); do
     start=$(now)
-    "$@"
+    "$@" || return 1
     end=$(now)
     times+=("$(awk -v a="$start" -v b="$end" 'BEGIN { printf "%.4f", b - a }')")
   done
@@ -97,7 +177,7 @@ ratio() { awk -v a="$1" -v b="$2" -v what="$3" 'BEGIN { printf "ours/%s %.3f  ou
 floorRatio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "ours/floor %.1f", a / b }'; }
 
 benchWorkload() {  # step
-  local step=$1 folder=$work/w$1 ours mawkTime pandasTime catTime
+  local step=$1 folder=$work/w$1 ours peer peerTime
   mapfile -t files < <(inputFiles "$step" "$work/inputs")
   mkdir -p "$folder" && cp "${files[@]}" "$folder"/
   mapfile -t files < <(inputFiles "$step" "$folder")
@@ -105,26 +185,26 @@ benchWorkload() {  # step
   note "W$step: ${#files[@]} inputs of $((recordsPerYear / step)) records (${step}-minute year), median of $runs runs"
   ours=$(medianSeconds runOurs "$step" "$folder" "${#files[@]}")
   row "superpose" "$ours"
-  [ "$step" = 1 ] && w1Ours=$ours
-  mawkTime=$(medianSeconds runMawk "$step" "$work/mawk.txt")
-  row "paste | mawk" "$mawkTime" "$(ratio "$ours" "$mawkTime" mawk)"
-  [ "$step" = 1 ] && w1Mawk=$mawkTime
-  if [ "$pandasReady" = yes ]; then
-    pandasTime=$(medianSeconds runPandas "$step" "$work/pandas.txt")
-    row "python3 + pandas" "$pandasTime" "$(ratio "$ours" "$pandasTime" pandas)"
-    [ "$step" = 1 ] && w1Pandas=$pandasTime
-  else
-    note "  python3 + pandas       skipped: $pandasReason"
-  fi
-  catTime=$(medianSeconds runCat)
-  [ "$step" = 1 ] && w1Cat=$catTime
-  row "cat (floor)" "$catTime" "$(floorRatio "$ours" "$catTime")"
-  checkRecords "paste | mawk" "$step" "$folder/out.txt" "$work/mawk.txt"
-  [ "$pandasReady" = yes ] && checkRecords "python3 + pandas" "$step" "$folder/out.txt" "$work/pandas.txt"
+  seconds[ours$step]=$ours
+  for peer in "${peers[@]}"; do
+    if [ -n "${peerSkipped[$peer]:-}" ]; then
+      printf '  %-22s skipped: %s\n' "${peerLabel[$peer]}" "${peerSkipped[$peer]}"
+    elif peerTime=$(medianSeconds runPeer "$peer" "$step" "$work/$peer.txt"); then
+      seconds[$peer$step]=$peerTime
+      row "${peerLabel[$peer]}" "$peerTime" "$(ratio "$ours" "$peerTime" "$peer")"
+    else
+      printf '  %-22s FAILED: %s\n' "${peerLabel[$peer]}" "$(lastLines "$work/$peer.err")"
+    fi
+  done
+  seconds[cat$step]=$(medianSeconds runCat)
+  row "cat (floor)" "${seconds[cat$step]}" "$(floorRatio "$ours" "${seconds[cat$step]}")"
+  for peer in "${peers[@]}"; do
+    [ -n "${seconds[$peer$step]:-}" ] &&
+      checkRecords "${peerLabel[$peer]}" "$step" "$folder/out.txt" "$work/$peer.txt"
+  done
   return 0
 }
 
-runAdd() { "$program" add -q -t 1 "${files[@]}" -o "$work/added.txt" >/dev/null; }
 runStats() { "$program" stats -q -t 1 "${files[@]}" >/dev/null; }
 runStatsSvg() { "$program" stats -q -t 1 "${files[@]}" --svg "$work/stats.svg" >/dev/null; }
 
@@ -134,7 +214,7 @@ benchStats() {
   mapfile -t files < <(inputFiles 1 "$work/w1")
   note ""
   note "stats on the W1 inputs against add on the same inputs, median of $runs runs"
-  addTime=$(medianSeconds runAdd)
+  addTime=$(medianSeconds runAddTo "$work/added.txt")
   row "superpose add" "$addTime"
   statsTime=$(medianSeconds runStats)
   statsRatio=$(awk -v a="$statsTime" -v b="$addTime" 'BEGIN { printf "%.2f", a / b }')
@@ -143,26 +223,77 @@ benchStats() {
   row "superpose stats --svg" "$svgTime" "$(awk -v a="$svgTime" -v b="$addTime" 'BEGIN { printf "stats --svg/add %.2f", a / b }')"
 }
 
-peakKiB() {  # folder count: our maximum resident set size at step 1
+timeIsThere() { ensureCommand /usr/bin/time time; }
+maximumResidentKiB() { awk -F': ' '/Maximum resident set size/ { print $2 }' "$work/time.txt"; }
+
+dialoguePeakKiB() {  # folder count: our maximum resident set size at step 1, through the dialogue
   (cd "$1" && dialogue 1 "$2" | /usr/bin/time -v "$program" 2>"$work/time.txt" >/dev/null)
-  awk -F': ' '/Maximum resident set size/ { print $2 }' "$work/time.txt"
+  maximumResidentKiB
 }
 
+addPeakKiB() {  # output: the maximum resident set size of add over `files`
+  /usr/bin/time -v "$program" add -q -t 1 "${files[@]}" -o "$1" 2>"$work/time.txt" >/dev/null
+  maximumResidentKiB
+}
+
+memoryRow() { printf '  %-34s %7d KiB (%.2f MiB)\n' "$1" "$2" "$(awk -v k="$2" 'BEGIN { print k / 1024 }')"; }
+
 benchMemory() {
-  local one fourteen ten
   note ""
-  if ! ensureCommand /usr/bin/time time; then
+  if ! timeIsThere; then
     note "Peak memory: skipped, /usr/bin/time is missing and could not be installed"
     return
   fi
-  one=$(peakKiB "$work/w1" 1)
-  fourteen=$(peakKiB "$work/w1" 14)
-  ten=$(peakKiB "$work/ten" 1)
-  peakMost=$(printf '%s\n' "$one" "$fourteen" "$ten" | sort -n | tail -1)
+  peakKiBOf[one]=$(dialoguePeakKiB "$work/w1" 1)
+  peakKiBOf[fourteen]=$(dialoguePeakKiB "$work/w1" 14)
+  mapfile -t files < <(inputFiles 1 "$work/w1")
+  peakKiBOf[fourteenAdd]=$(addPeakKiB "$work/added.txt")
+  peakKiBOf[ten]=$(dialoguePeakKiB "$work/ten" 1)
   note "Peak memory (maximum resident set size, step 1)"
-  printf '  %-32s %7d KiB (%.2f MiB)\n' "1 input, one year" "$one" "$(awk -v k="$one" 'BEGIN { print k / 1024 }')"
-  printf '  %-32s %7d KiB (%.2f MiB)\n' "14 inputs, one year" "$fourteen" "$(awk -v k="$fourteen" 'BEGIN { print k / 1024 }')"
-  printf '  %-32s %7d KiB (%.2f MiB)\n' "1 input, ten years" "$ten" "$(awk -v k="$ten" 'BEGIN { print k / 1024 }')"
+  memoryRow "1 input, one year (dialogue)" "${peakKiBOf[one]}"
+  memoryRow "14 inputs, one year (dialogue)" "${peakKiBOf[fourteen]}"
+  memoryRow "14 inputs, one year (add)" "${peakKiBOf[fourteenAdd]}"
+  memoryRow "1 input, ten years (dialogue)" "${peakKiBOf[ten]}"
+}
+
+# add over 300 different one-minute years against cat of them, its peak memory, and the same
+# add with at most 64 open files, whose output must be the same bytes.
+benchScale() {
+  local folder=$work/scale ours status
+  note ""
+  if [ "$scaleWanted" != 1 ]; then
+    note "Scale: skipped (BENCH_SCALE=1 runs it: $scaleInputs one-minute years, about 1.3 GB of disk)"
+    return
+  fi
+  note "Writing the scale inputs..."
+  "$build/superpose-examples" --folder "$folder" --only 1 --copies $((scaleInputs - 6))
+  files=("$folder"/01DHW*.txt)
+  note "Scale: add over ${#files[@]} inputs of $recordsPerYear records (one-minute years), median of $runs runs"
+  if ! ours=$(medianSeconds runAddTo "$work/scale-out.txt" 2>"$work/scale.err"); then
+    note "  superpose add FAILED: $(lastLines "$work/scale.err")"
+    return
+  fi
+  seconds[oursScale]=$ours
+  row "superpose add" "$ours"
+  seconds[catScale]=$(medianSeconds runCat)
+  row "cat (floor)" "${seconds[catScale]}" "$(floorRatio "$ours" "${seconds[catScale]}")"
+  if timeIsThere; then
+    peakKiBOf[scale]=$(addPeakKiB "$work/scale-out.txt")
+    memoryRow "peak memory of add" "${peakKiBOf[scale]}"
+  fi
+  if (ulimit -n 64 && "$program" add -q -t 1 "${files[@]}" -o "$work/scale-out-64.txt") \
+    >/dev/null 2>"$work/ulimit.err"; then
+    if cmp -s "$work/scale-out.txt" "$work/scale-out-64.txt"; then
+      scaleUlimitResult="succeeded, same bytes"
+    else
+      scaleUlimitResult="succeeded, but DIFFERENT bytes from the unrestricted run"
+    fi
+  else
+    status=$?
+    scaleUlimitResult="FAILED with exit status $status"
+    note "  under ulimit -n 64: $(lastLines "$work/ulimit.err" 1)"
+  fi
+  note "  under ulimit -n 64: $scaleUlimitResult"
 }
 
 benchInstructions() {
@@ -172,26 +303,15 @@ benchInstructions() {
     note "Instructions per record: skipped, valgrind is missing and could not be installed"
     return
   fi
+  # One profile of every thread together (callgrind's default, --separate-threads=no): its
+  # totals count the instructions of all threads, a reading or writing thread included.
   (cd "$work/w1" && dialogue 1 14 |
     valgrind --tool=callgrind --callgrind-out-file="$work/callgrind.out" "$program" >/dev/null 2>"$work/valgrind.txt")
   total=$(awk '/^(summary|totals):/ { print $2; exit }' "$work/callgrind.out")
   perRecord=$(awk -v t="$total" -v n=$((14 * recordsPerYear)) 'BEGIN { printf "%.1f", t / n }')
-  note "Instructions (valgrind --tool=callgrind, W1)"
+  note "Instructions (valgrind --tool=callgrind, W1, all threads)"
   printf '  total Ir %d over %d input records: %.1f instructions per input record\n' \
     "$total" $((14 * recordsPerYear)) "$perRecord"
-}
-
-# The measured figures beside the team's aims; measured, never adjusted.
-aims() {
-  note ""
-  note "Aims (measured / aim)"
-  [ -n "$w1Mawk" ] && note "$(awk -v a="$w1Ours" -v b="$w1Mawk" 'BEGIN { printf "  W1 speed vs mawk:    %.1fx as fast / at least 10x", b / a }')"
-  [ -n "$w1Pandas" ] && note "$(awk -v a="$w1Ours" -v b="$w1Pandas" 'BEGIN { printf "  W1 speed vs pandas:  %.1fx as fast / at least 10x", b / a }')"
-  note "$(awk -v a="$w1Ours" -v b="$w1Cat" 'BEGIN { printf "  W1 vs the cat floor: %.1fx its time / at most 8x", a / b }')"
-  [ -n "$perRecord" ] && note "  W1 instructions per input record: $perRecord / at most 150"
-  [ -n "$peakMost" ] && note "$(awk -v k="$peakMost" 'BEGIN { printf "  peak memory, largest of the three: %.2f MiB / at most 6 MiB", k / 1024 }')"
-  [ -n "$statsRatio" ] && note "  W1 stats vs add: ${statsRatio}x its time / at most 2x"
-  return 0
 }
 
 benchMicro() {
@@ -204,20 +324,109 @@ benchMicro() {
   fi
 }
 
+# One aim: what it is about, the measured figure (or why there is none), the target, and
+# whether the figure meets it.
+aimLine() {  # label measured target [met]
+  local verdict=""
+  case ${4:-} in
+    yes) verdict=met ;;
+    no) verdict="NOT MET" ;;
+  esac
+  printf '  %-47s %-50s %s\n' "$1" "$2 / $3" "$verdict"
+}
+
+# Prints "yes" when the value is at most (or with `least`, at least) the limit.
+meets() {  # value most|least limit
+  awk -v v="$1" -v how="$2" -v limit="$3" 'BEGIN { print ((how == "most" ? v <= limit : v >= limit) ? "yes" : "no") }'
+}
+
+timesOf() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }
+
+floorAim() {  # step limit
+  local figure
+  if [ -n "${seconds[ours$1]:-}" ] && [ -n "${seconds[cat$1]:-}" ]; then
+    figure=$(timesOf "${seconds[ours$1]}" "${seconds[cat$1]}")
+    aimLine "W$1 time vs the cat floor" "${figure}x its time" "at most ${2}x" "$(meets "$figure" most "$2")"
+  else
+    aimLine "W$1 time vs the cat floor" "not measured" "at most ${2}x"
+  fi
+}
+
+speedAim() {  # peer limit
+  local figure label="W1 speed vs ${peerLabel[$1]}"
+  if [ -n "${seconds[${1}1]:-}" ]; then
+    figure=$(timesOf "${seconds[${1}1]}" "${seconds[ours1]}")
+    aimLine "$label" "${figure}x as fast" "at least ${2}x" "$(meets "$figure" least "$2")"
+  else
+    aimLine "$label" "not measured (${peerSkipped[$1]:-its runs failed})" "at least ${2}x"
+  fi
+}
+
+memoryAim() {  # label limitMiB case...: the largest peak memory of the cases
+  local label=$1 limit=$2 kib most=""
+  shift 2
+  for kib in "$@"; do
+    [ -n "$kib" ] && { [ -z "$most" ] || [ "$kib" -gt "$most" ]; } && most=$kib
+  done
+  if [ -n "$most" ]; then
+    local mib
+    mib=$(awk -v k="$most" 'BEGIN { printf "%.2f", k / 1024 }')
+    aimLine "$label" "$mib MiB" "at most $limit MiB" "$(meets "$mib" most "$limit")"
+  else
+    aimLine "$label" "not measured" "at most $limit MiB"
+  fi
+}
+
+# The measured figures beside the team's targets; measured, never adjusted.
+aims() {
+  local figure
+  note ""
+  note "Aims (measured / target)"
+  floorAim 1 2.5
+  speedAim mawk 25
+  speedAim polars 10
+  floorAim 6 3
+  floorAim 60 3
+  if [ -n "$perRecord" ]; then
+    aimLine "W1 instructions per input record (all threads)" "$perRecord" "at most 35" "$(meets "$perRecord" most 35)"
+  else
+    aimLine "W1 instructions per input record (all threads)" "not measured" "at most 35"
+  fi
+  memoryAim "W1 peak memory, 14 inputs (dialogue, add)" 8 \
+    "${peakKiBOf[fourteen]:-}" "${peakKiBOf[fourteenAdd]:-}"
+  memoryAim "peak memory, many or long inputs (the others)" 32 \
+    "${peakKiBOf[one]:-}" "${peakKiBOf[ten]:-}" "${peakKiBOf[scale]:-}"
+  if [ -n "${seconds[oursScale]:-}" ]; then
+    figure=$(timesOf "${seconds[oursScale]}" "${seconds[catScale]}")
+    aimLine "scale: add over $scaleInputs years vs the cat floor" "${figure}x its time" "at most 3x" "$(meets "$figure" most 3)"
+  else
+    aimLine "scale: add over $scaleInputs years vs the cat floor" "not measured" "at most 3x"
+  fi
+  if [ -n "$scaleUlimitResult" ]; then
+    aimLine "scale: add under ulimit -n 64" "$scaleUlimitResult" "succeeds, same bytes" \
+      "$([ "$scaleUlimitResult" = "succeeded, same bytes" ] && echo yes || echo no)"
+  else
+    aimLine "scale: add under ulimit -n 64" "not run" "succeeds, same bytes"
+  fi
+  if [ -n "$statsRatio" ]; then
+    aimLine "W1 stats vs add" "${statsRatio}x its time" "at most 2x" "$(meets "$statsRatio" most 2)"
+  else
+    aimLine "W1 stats vs add" "not measured" "at most 2x"
+  fi
+  [ "$scaleWanted" = 1 ] || note "  (the scale figures need BENCH_SCALE=1)"
+  return 0
+}
+
 main() {
   [ -x "$program" ] || { note "no program at $program: build first"; exit 1; }
   note "Writing the inputs..."
   "$build/superpose-examples" --folder "$work/inputs" --copies 8
   "$build/superpose-examples" --folder "$work/ten" --years 10 --only 1
-  pandasReady=yes
-  pandasReason=""
-  if ! ensurePandas; then
-    pandasReady=no
-    pandasReason="/usr/bin/python3 has no pandas and python3-pandas could not be installed"
-  fi
+  preparePeers
   for step in 1 6 60; do benchWorkload "$step"; done
   benchStats
   benchMemory
+  benchScale
   benchInstructions
   benchMicro
   aims

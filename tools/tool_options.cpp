@@ -70,7 +70,7 @@ std::string toolHelp(std::string_view programName) {
          "  --folder DIR   where to write them (made if missing; default: the current folder)\n"
          "  --years N      years per profile, 1 to 100 (default 1)\n"
          "  --copies K     K further volumes that are not 100 x a power of two: 300, 500, 600,\n"
-         "                 700, 900, ... litres a day (0 to 200, default 0)\n"
+         "                 700, 900, ... up to 99900 litres a day (0 to 989, default 0)\n"
          "  --only STEP    only the profiles of one step: 1, 6 or 60\n"
          "  --help         show this text and write nothing\n";
 }

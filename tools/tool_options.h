@@ -24,7 +24,9 @@ struct ParsedToolOptions {
 // `--help` takes no value.
 ParsedToolOptions parseToolOptions(const std::vector<std::string_view>& args);
 
-inline constexpr int kMaxCopies = 200;
+// The most further volumes: they run from 300 to 99 900 litres a day, the largest volume whose
+// file name still holds it in three digits of hectolitres (TTDHW999.txt).
+inline constexpr int kMaxCopies = 989;
 
 // The usage line under the name the tool was started by.
 std::string toolUsage(std::string_view programName);

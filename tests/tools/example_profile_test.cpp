@@ -10,6 +10,7 @@
 #include <fstream>
 #include <iterator>
 #include <numeric>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -81,7 +82,8 @@ TEST_P(ExampleProfileTest, RendersTheYearLoadInTheRecordFormat) {
 INSTANTIATE_TEST_SUITE_P(StepsAndVolumes, ExampleProfileTest,
                          ::testing::Values(ProfileCase{1, 100, 1}, ProfileCase{1, 3200, 1},
                                            ProfileCase{6, 400, 1}, ProfileCase{6, 300, 1},
-                                           ProfileCase{60, 100, 2}, ProfileCase{60, 1600, 1}),
+                                           ProfileCase{60, 100, 2}, ProfileCase{60, 1600, 1},
+                                           ProfileCase{1, 99900, 1}, ProfileCase{60, 99900, 1}),
                          [](const ::testing::TestParamInfo<ProfileCase>& info) {
                            return "step" + std::to_string(info.param.step) + "_volume" +
                                   std::to_string(info.param.volume) + "_years" +
@@ -159,6 +161,29 @@ TEST(ExampleSet, NamesVolumesAndFiles) {
   EXPECT_EQ(profileFileName(1, 25600), "01DHW256.txt");
 }
 
+// Every volume up to the cap has its own file name with three digits of hectolitres: the
+// benchmark's 300 inputs and the largest set the options allow.
+TEST(ExampleSet, GivesEveryVolumeUpToTheCapItsOwnName) {
+  for (const int copies : {294, kMaxCopies}) {
+    const std::vector<int> volumes = exampleVolumes(copies);
+    ASSERT_EQ(volumes.size(), 6u + copies);
+    std::set<std::string> names;
+    for (const int volume : volumes) {
+      const std::string name = profileFileName(1, volume);
+      EXPECT_EQ(volume % 100, 0) << volume;
+      EXPECT_TRUE(name.size() == 12 && name.compare(0, 5, "01DHW") == 0 &&
+                  std::all_of(name.begin() + 5, name.begin() + 8,
+                              [](char c) { return c >= '0' && c <= '9'; }) &&
+                  name.compare(8, 4, ".txt") == 0 && std::stoi(name.substr(5, 3)) * 100 == volume)
+          << volume << " l/day named " << name;
+      names.insert(name);
+    }
+    EXPECT_EQ(names.size(), volumes.size()) << copies << " copies: two volumes share a name";
+  }
+  EXPECT_EQ(exampleVolumes(294).back(), 30300);
+  EXPECT_EQ(exampleVolumes(kMaxCopies).back(), 99900);
+}
+
 TEST(ExampleSet, WritesTheAskedFilesAndTheMarker) {
   const std::filesystem::path folder =
       std::filesystem::temp_directory_path() / ("example_set_test_" + std::to_string(::getpid()));
@@ -181,6 +206,8 @@ TEST(ExampleSet, WritesTheAskedFilesAndTheMarker) {
 }
 
 TEST(ToolOptions, ParsesTheCommandLine) {
+  const std::string mostCopies = std::to_string(kMaxCopies);
+  const std::string tooManyCopies = std::to_string(kMaxCopies + 1);
   struct Case {
     std::vector<std::string_view> args;
     bool ok;
@@ -195,6 +222,9 @@ TEST(ToolOptions, ParsesTheCommandLine) {
       {{"--years", "0"}, false, {}},
       {{"--years", "3x"}, false, {}},
       {{"--copies", "-1"}, false, {}},
+      {{"--copies", "294", "--only", "1"}, true, {".", 1, 294, 1}},
+      {{"--copies", mostCopies}, true, {".", 1, kMaxCopies, 0}},
+      {{"--copies", tooManyCopies}, false, {}},
       {{"--folder"}, false, {}},
       {{"--folder", ""}, false, {}},
       {{"--fast"}, false, {}},
