@@ -94,3 +94,40 @@ bool scanPlainRecord(const char* begin, const char* end, ScannedRecord& record) 
   record.next = next;
   return true;
 }
+
+namespace {
+
+// The digits of `text[0, places)`, right-aligned behind blanks, with at least one digit; false
+// for anything else.
+bool rightAlignedDigits(const char* text, int places, std::uint32_t& digits) {
+  int i = 0;
+  while (i < places - 1 && text[i] == ' ') ++i;
+  std::uint32_t value = 0;
+  for (; i < places; ++i) {
+    auto digit = static_cast<std::uint32_t>(static_cast<unsigned char>(text[i]) - '0');
+    if (digit > 9) return false;
+    value = value * 10 + digit;
+  }
+  digits = value;
+  return true;
+}
+
+}  // namespace
+
+bool scanShortRecord(const char* begin, const char* end, ScannedRecord& record) {
+  if (end - begin < 9) return false;
+  std::uint32_t digits = 0;
+  if (begin[6] == '\r' && begin[7] == '\n' && rightAlignedDigits(begin, 6, digits)) {
+    record = {Real48{static_cast<double>(digits)}, begin + 8};
+    return true;
+  }
+  if (begin[5] == '.' && begin[7] == '\r' && begin[8] == '\n' &&
+      rightAlignedDigits(begin, 5, digits)) {
+    auto tenth = static_cast<std::uint32_t>(static_cast<unsigned char>(begin[6]) - '0');
+    if (tenth > 9) return false;
+    std::uint32_t all = digits * 10 + tenth;
+    record = {all == 0 ? Real48{} : decimalValue(all, 1, false), begin + 9};
+    return true;
+  }
+  return false;
+}

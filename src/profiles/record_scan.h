@@ -48,3 +48,8 @@ inline bool scanZeroRecord(const char* begin, const char* end, ScannedRecord& re
   }
   return false;
 }
+
+// The other records of the program's own profiles: a whole number right-aligned in six places
+// ("   240" CR LF) or tenths in seven ("  240.5" CR LF), as the pass writes them. The value is
+// the one scanPlainRecord gives. False for anything else, with nothing taken.
+bool scanShortRecord(const char* begin, const char* end, ScannedRecord& record);

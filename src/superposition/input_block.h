@@ -1,0 +1,37 @@
+// One input's share of a block of the pass: its records read ahead, in order, as the record
+// index and value of each non-zero one. Most records of a profile are zero and cost no entry.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "superposition/pass_input.h"
+
+struct BlockEntry {
+  std::uint32_t record;  // within the block, from 0
+  Real48 value;
+};
+
+// How reading an input's records for a block ended.
+enum class BlockStop {
+  full,            // all records asked for were read
+  ended,           // the input ended the pass: its end test was true after the last record read
+  readFailure,     // reading record `count - 1` failed; the failure is pending
+  endTestFailure,  // the end test after record `count - 1` failed; the failure is pending
+};
+
+struct BlockRead {
+  std::uint32_t count = 0;  // records read, a failing one included
+  BlockStop stop = BlockStop::full;
+};
+
+// Reads up to `limit` records of `input` exactly as the pass reads them one at a time, and
+// puts the non-zero ones into `entries` (emptied first), followed by an entry whose record is
+// kNoRecord. With `endsThePass` (the last input), the end test follows every record, and a true
+// one ends the read. Records in the program's own forms are taken by a quick loop; everything
+// else, and every record of a rotated input, goes through the general reader.
+BlockRead readInputBlock(PassInput& input, std::uint32_t limit, bool endsThePass,
+                         std::vector<BlockEntry>& entries);
+
+inline constexpr std::uint32_t kNoRecord = 0xFFFFFFFF;
