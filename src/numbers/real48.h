@@ -3,6 +3,8 @@
 // result to the nearest value, ties away from zero; below 2^-128 gives zero.
 #pragma once
 
+#include <bit>
+#include <cmath>
 #include <cstdint>
 
 // A value of the type, held in a double (every value of the type is exact in a double).
@@ -20,14 +22,65 @@ struct RealResult {
   bool overflow = false;
 };
 
-RealResult addReal(Real48 a, Real48 b);
+inline RealResult addReal(Real48 a, Real48 b);
 RealResult multiplyReal(Real48 a, Real48 b);
 // The divisor must not be zero.
-RealResult divideReal(Real48 dividend, Real48 divisor);
+inline RealResult divideReal(Real48 dividend, Real48 divisor);
 
 // Exact: every 32-bit integer is a value of the type.
 Real48 realFromInteger(std::int32_t n);
 
 // Rounds x + tail (tail tiny against x, as left by an error-free transformation) to the type.
 // Used by the arithmetic above and by the decimal conversion.
-RealResult roundToReal(double x, double tail);
+inline RealResult roundToReal(double x, double tail);
+
+// The pass adds and divides once for every non-zero record: these are inline.
+namespace real48_detail {
+
+// A double carries 52 fraction bits, the type 39: the lowest 13 are rounded away.
+inline constexpr int kDroppedBits = 13;
+inline constexpr std::uint64_t kDroppedMask = (std::uint64_t{1} << kDroppedBits) - 1;
+inline constexpr std::uint64_t kHalfUnit = std::uint64_t{1} << (kDroppedBits - 1);
+
+inline RealResult checkRange(double rounded) {
+  double magnitude = std::fabs(rounded);
+  if (magnitude > kRealLargest) return RealResult{Real48{}, true};
+  if (magnitude < kRealSmallest) return RealResult{};
+  return RealResult{Real48{rounded}, false};
+}
+
+}  // namespace real48_detail
+
+inline RealResult roundToReal(double x, double tail) {
+  using namespace real48_detail;
+  if (x == 0.0) return RealResult{};
+  // Rounding the bit pattern works on the magnitude: a carry out of the fraction moves into
+  // the exponent field, which is the next binade's first value.
+  std::uint64_t bits = std::bit_cast<std::uint64_t>(x);
+  std::uint64_t dropped = bits & kDroppedMask;
+  bool roundUp = dropped > kHalfUnit;
+  if (dropped == kHalfUnit) {
+    // x sits on a midpoint: the exact value is above it in magnitude, on it (a tie, which goes
+    // away from zero) or below it, as the tail says. Only here does the tail matter.
+    roundUp = tail == 0.0 || std::signbit(tail) == std::signbit(x);
+  }
+  bits &= ~kDroppedMask;
+  if (roundUp) bits += kDroppedMask + 1;
+  return checkRange(std::bit_cast<double>(bits));
+}
+
+inline RealResult addReal(Real48 a, Real48 b) {
+  // TwoSum: sum + error is exactly a + b.
+  double sum = a.value + b.value;
+  double bVirtual = sum - a.value;
+  double aVirtual = sum - bVirtual;
+  double error = (a.value - aVirtual) + (b.value - bVirtual);
+  return roundToReal(sum, error);
+}
+
+inline RealResult divideReal(Real48 dividend, Real48 divisor) {
+  double quotient = dividend.value / divisor.value;
+  // The remainder is exact, so the quotient's error is remainder / divisor in sign and zero-ness.
+  double remainder = std::fma(-quotient, divisor.value, dividend.value);
+  return roundToReal(quotient, remainder / divisor.value);
+}

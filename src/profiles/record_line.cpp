@@ -46,6 +46,16 @@ std::size_t writeRecordLineText(Real48 sum, std::int16_t timeScale, char* out) {
   // cutting off the fraction is exact (the sum needs at most 41 significant bits or is below
   // one half).
   const bool tenths = timeScale != 1 && timeScale != 6;
+  if (sum.value == 0.0) {
+    // The most common sum of all.
+    constexpr char kZeroLines[] = "     0\r\n    0.0\r\n";
+    if (!tenths) {
+      std::memcpy(out, kZeroLines, 8);
+      return 8;
+    }
+    std::memcpy(out, kZeroLines + 8, 9);
+    return 9;
+  }
   if constexpr (std::endian::native == std::endian::little) {
     if (sum.value >= 0.0) {
       double scaled = tenths ? sum.value * 10.0 : sum.value;

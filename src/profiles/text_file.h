@@ -11,6 +11,7 @@
 #include "numbers/char_stream.h"
 #include "numbers/real48.h"
 #include "platform/file_system.h"
+#include "profiles/record_line.h"
 #include "profiles/record_scan.h"
 #include "profiles/standard_name.h"
 
@@ -95,6 +96,20 @@ NumberText formatRecordText(Real48 sum, std::int16_t timeScale);
 // Appends the text and CR LF; a device gets each line at once. Failures: 105 not open for
 // writing, 101 full disk.
 void writeRecordLine(TextFile& file, std::string_view text);
+// Writing: where the next record line can be put straight into the buffer, with room for the
+// longest; nullptr when the buffer must be written out first, for a device (which gets each
+// line at once) and when a failure is pending. commitRecordLine then takes what was put there.
+inline char* recordLineRoom(TextFile& file) {
+  if (pendingFailure() != 0 || file.mode != FileMode::writing || file.output.straight ||
+      file.buffer.size() - file.filled < kLongestRecordLine) {
+    return nullptr;
+  }
+  return file.buffer.data() + file.filled;
+}
+inline void commitRecordLine(TextFile& file, std::size_t length) {
+  file.filled += length;
+}
+
 // Appends a whole record line, its CR LF included, as writeRecordLine does.
 void writeCompleteRecordLine(TextFile& file, std::string_view line);
 // Appends the text as it is, for a document written through the same safe output as a profile.

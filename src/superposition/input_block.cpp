@@ -2,32 +2,58 @@
 // own forms, and the general reader, record by record, for everything else.
 #include "superposition/input_block.h"
 
+#include <algorithm>
 #include <cstring>
+#if defined(__SSE2__) || defined(_M_X64)
+#include <emmintrin.h>
+#endif
 
 #include "profiles/record_scan.h"
 
 namespace {
 
+constexpr std::uint64_t kZeroRecord = eightCharacters("     0\r\n");
+
+// True when the 64 characters at `p` are eight zero records "     0" CR LF.
+bool areEightZeroRecords(const char* p) {
+#if defined(__SSE2__) || defined(_M_X64)
+  // SSE2 is part of every x86-64 processor: four comparisons of sixteen characters.
+  const __m128i zeros = _mm_set1_epi64x(static_cast<long long>(kZeroRecord));
+  __m128i same = _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)), zeros);
+  for (int part = 1; part < 4; ++part) {
+    __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * part));
+    same = _mm_and_si128(same, _mm_cmpeq_epi8(chunk, zeros));
+  }
+  return _mm_movemask_epi8(same) == 0xFFFF;
+#else
+  std::uint64_t eight[8];
+  std::memcpy(eight, p, 64);
+  std::uint64_t differences = 0;
+  for (std::uint64_t word : eight) differences |= word ^ kZeroRecord;
+  return differences == 0;
+#endif
+}
+
 // Takes records in the program's own forms while at least one whole record is buffered; stops
 // at anything else. Returns the records taken; `next` is then just behind the last of them.
 std::uint32_t takeOwnFormRecords(const char*& next, const char* end, std::uint32_t first,
                                  std::uint32_t limit, std::vector<BlockEntry>& entries) {
-  constexpr std::uint64_t kZero6 = eightCharacters("     0\r\n");
+  constexpr std::uint64_t kZero6 = kZeroRecord;
   constexpr std::uint64_t kZero7 = eightCharacters("    0.0\r");
   const char* p = next;
   std::uint32_t record = first;
   while (record < limit && end - p >= 9) {
-    // Runs of zero records, the most common of all, four at a time.
-    if (limit - record >= 4 && end - p >= 33) {
-      std::uint64_t four[4];
-      std::memcpy(four, p, 32);
-      if (((four[0] ^ kZero6) | (four[1] ^ kZero6) | (four[2] ^ kZero6) | (four[3] ^ kZero6)) ==
-          0) {
-        p += 32;
-        record += 4;
-        continue;
-      }
+    // Runs of zero records, the most common of all, eight at a time: as many as fit both the
+    // limit and the buffer, with a byte to spare behind them (a record ends at its LF).
+    std::size_t eights =
+        std::min<std::size_t>(limit - record, static_cast<std::size_t>(end - p - 1) / 8) / 8;
+    const char* const runStart = p;
+    while (eights > 0 && areEightZeroRecords(p)) {
+      p += 64;
+      --eights;
     }
+    record += static_cast<std::uint32_t>((p - runStart) / 8);
+    if (record == limit || end - p < 9) break;
     std::uint64_t first8 = 0;
     std::memcpy(&first8, p, 8);
     if (first8 == kZero6) {

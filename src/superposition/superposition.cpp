@@ -19,10 +19,10 @@ Real48 checked(RealResult result, StopSite site) {
 
 // The read buffers of all inputs together stay within this, as far as the smallest buffer
 // allows: memory must not grow much with the number of inputs.
-constexpr std::size_t kAllReadBuffers = 16 * 1024 * 1024;
+constexpr std::size_t kAllReadBuffers = 12 * 1024 * 1024;
 
 // A block's entries of all inputs together stay within this when every record is non-zero.
-constexpr std::size_t kAllBlockEntries = 512 * 1024;
+constexpr std::size_t kAllBlockEntries = 256 * 1024;
 
 // The records a block of the pass takes from each input: fewer when there are many inputs.
 std::uint32_t blockRecordsFor(std::size_t inputCount) {
@@ -184,7 +184,10 @@ void Superposition::runPass(PassObserver& observer, RecordObserver* recordObserv
         stepSum = checked(addReal(stepSum, taken.value), StopSite::stepSumAdd);
       }
       if (partial) break;
-      if (writing || Observed) {
+      if (char* room = Observed ? nullptr : recordLineRoom(output_)) {
+        // The common case: the line goes straight into the output's buffer.
+        commitRecordLine(output_, writeRecordLineText(stepSum, timeScale_, room));
+      } else if (writing || Observed) {
         char line[kLongestRecordLine];
         const std::size_t length = writeRecordLineText(stepSum, timeScale_, line);
         if constexpr (Observed) {
