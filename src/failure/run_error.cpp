@@ -2,7 +2,7 @@
 #include "failure/run_error.h"
 
 namespace run_error_detail {
-std::uint16_t pendingFailureCode = 0;
+thread_local std::uint16_t pendingFailureCode = 0;
 }  // namespace run_error_detail
 
 void recordFailure(std::uint16_t code) {

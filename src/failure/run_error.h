@@ -58,8 +58,9 @@ struct RunStop {
 };
 
 namespace run_error_detail {
-// The one pending failure of the process; read it through pendingFailure().
-extern std::uint16_t pendingFailureCode;
+// The pending failure of the thread; read it through pendingFailure(). The program runs on one
+// thread but for the pass's reading thread, whose failures go to the pass with each block.
+extern thread_local std::uint16_t pendingFailureCode;
 }  // namespace run_error_detail
 
 // 0 when no failure is pending. The first failure is kept until the run ends.

@@ -14,6 +14,12 @@ namespace {
 
 constexpr std::uint64_t kZeroRecord = eightCharacters("     0\r\n");
 
+std::uint64_t loadEight(const char* p) {
+  std::uint64_t eight = 0;
+  std::memcpy(&eight, p, 8);
+  return eight;
+}
+
 // True when the 64 characters at `p` are eight zero records "     0" CR LF.
 bool areEightZeroRecords(const char* p) {
 #if defined(__SSE2__) || defined(_M_X64)
@@ -43,22 +49,18 @@ std::uint32_t takeOwnFormRecords(const char*& next, const char* end, std::uint32
   const char* p = next;
   std::uint32_t record = first;
   while (record < limit && end - p >= 9) {
-    // Runs of zero records, the most common of all, eight at a time: as many as fit both the
-    // limit and the buffer, with a byte to spare behind them (a record ends at its LF).
-    std::size_t eights =
-        std::min<std::size_t>(limit - record, static_cast<std::size_t>(end - p - 1) / 8) / 8;
+    // Runs of zero records, the most common of all: eight at a time, then one at a time up to
+    // the next other record. Only as many as fit both the limit and the buffer, with a byte to
+    // spare behind them (a record ends at its LF).
+    const std::size_t fit =
+        std::min<std::size_t>(limit - record, static_cast<std::size_t>(end - p - 1) / 8);
     const char* const runStart = p;
-    while (eights > 0 && areEightZeroRecords(p)) {
-      p += 64;
-      --eights;
-    }
+    const char* const runEnd = p + 8 * fit;
+    while (runEnd - p >= 64 && areEightZeroRecords(p)) p += 64;
+    while (p != runEnd && loadEight(p) == kZero6) p += 8;
     record += static_cast<std::uint32_t>((p - runStart) / 8);
     if (record == limit || end - p < 9) break;
-    std::uint64_t first8 = 0;
-    std::memcpy(&first8, p, 8);
-    if (first8 == kZero6) {
-      p += 8;
-    } else if (first8 == kZero7 && p[8] == '\n') {
+    if (loadEight(p) == kZero7 && p[8] == '\n') {
       p += 9;
     } else {
       ScannedRecord scanned;

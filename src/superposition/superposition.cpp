@@ -3,12 +3,13 @@
 #include "superposition/superposition.h"
 
 #include <algorithm>
+#include <thread>
 
 #include "failure/run_error.h"
 #include "platform/break_signal.h"
 #include "platform/file_system.h"
 #include "profiles/record_line.h"
-#include "superposition/input_block.h"
+#include "superposition/block_reader.h"
 
 namespace {
 
@@ -19,10 +20,10 @@ Real48 checked(RealResult result, StopSite site) {
 
 // The read buffers of all inputs together stay within this, as far as the smallest buffer
 // allows: memory must not grow much with the number of inputs.
-constexpr std::size_t kAllReadBuffers = 12 * 1024 * 1024;
+constexpr std::size_t kAllReadBuffers = 8 * 1024 * 1024;
 
 // A block's entries of all inputs together stay within this when every record is non-zero.
-constexpr std::size_t kAllBlockEntries = 256 * 1024;
+constexpr std::size_t kAllBlockEntries = 128 * 1024;
 
 // The records a block of the pass takes from each input: fewer when there are many inputs.
 std::uint32_t blockRecordsFor(std::size_t inputCount) {
@@ -81,139 +82,85 @@ void Superposition::run(PassObserver& observer, RecordObserver* recordObserver) 
   }
 }
 
-// Where a block's reading first failed, in the order the pass takes its records: by record,
-// then by input; input `inputCount` stands for the end test behind all inputs of the record.
-struct BlockFailure {
-  std::uint32_t record = kNoRecord;
-  std::size_t input = 0;
-  std::uint16_t code = 0;
-
-  bool comesBefore(std::uint32_t otherRecord, std::size_t otherInput) const {
-    return record < otherRecord || (record == otherRecord && input < otherInput);
-  }
-};
-
-// A non-zero value of a block and the input it came from.
-struct InputValue {
-  std::uint32_t input;
-  Real48 value;
-};
-
-// Sorts the non-zero values of the first `records` records of the inputs' blocks by record,
-// keeping input order within each record: record r's values are
-// values[starts[r], starts[r + 1]). Entries at or past `records` are left out.
-void sortByRecord(const std::vector<std::vector<BlockEntry>>& blocks, std::uint32_t records,
-                  std::vector<std::uint32_t>& starts, std::vector<InputValue>& values) {
-  starts.assign(records + 2, 0);
-  for (const auto& block : blocks) {
-    for (const BlockEntry& entry : block) {
-      if (entry.record < records) ++starts[entry.record + 2];
-    }
-  }
-  for (std::uint32_t record = 2; record < records + 2; ++record) {
-    starts[record] += starts[record - 1];
-  }
-  // starts[r + 1] is now where record r's values begin: placing them moves it to their end,
-  // which is where record r + 1's begin.
-  values.resize(starts[records + 1]);
-  for (std::uint32_t input = 0; input < blocks.size(); ++input) {
-    for (const BlockEntry& entry : blocks[input]) {
-      if (entry.record < records) values[starts[entry.record + 1]++] = {input, entry.value};
-    }
-  }
-}
-
 template <bool Observed>
 void Superposition::runPass(PassObserver& observer, RecordObserver* recordObserver) {
-  const Real48 sixty = realFromInteger(60);
   const bool writing = output_.mode == FileMode::writing;
-  const std::size_t inputCount = inputs_.size();
-  const std::uint32_t blockRecords = blockRecordsFor(inputCount);
-  std::vector<Real48> values(Observed ? inputCount : 0);
-  std::vector<std::vector<BlockEntry>> blocks(inputCount);
-  std::vector<std::uint32_t> recordStarts;
-  std::vector<InputValue> recordValues;
   yearLitres_ = Real48{};
   position_ = PassPosition{};
+  lastInputOffset_ = 0;
   observer.passStarting();
-  bool lastInputEnded = inputs_.empty();
-  while (!lastInputEnded) {
-    if (platform::breakRequested()) stopForBreak();
-    // The last input decides how many records the block has; the others are read as far.
-    BlockFailure failure;
-    BlockRead last = readInputBlock(*inputs_.back(), blockRecords, true, blocks.back());
-    if (last.stop == BlockStop::readFailure || last.stop == BlockStop::endTestFailure) {
-      failure = {last.count - 1, last.stop == BlockStop::readFailure ? inputCount - 1 : inputCount,
-                 pendingFailure()};
-      clearPendingFailure();
+  if (!inputs_.empty()) {
+    std::vector<Real48> values(Observed ? inputs_.size() : 0);
+    BlockReader reader(inputs_, blockRecordsFor(inputs_.size()),
+                       std::thread::hardware_concurrency() > 1);
+    bool lastInputEnded = false;
+    while (!lastInputEnded) {
+      if (platform::breakRequested()) stopForBreak();
+      const PassBlock& block = reader.next();
+      lastInputOffset_ = block.lastInputOffset;
+      addBlock<Observed>(block, observer, recordObserver, values);
+      lastInputEnded = block.endsThePass;
     }
-    for (std::size_t entry = 0; entry + 1 < inputCount; ++entry) {
-      // Only the records that the pass takes before the first failure so far.
-      std::uint32_t limit = failure.record == kNoRecord
-                                ? last.count
-                                : failure.record + (entry < failure.input ? 1 : 0);
-      BlockRead read = readInputBlock(*inputs_[entry], limit, false, blocks[entry]);
-      if (read.stop == BlockStop::readFailure) {
-        failure = {read.count - 1, entry, pendingFailure()};
-        clearPendingFailure();
-      }
-    }
-    // The non-zero values of the block sorted by record, each record's in input order.
-    std::uint32_t blockCount = last.count;
-    sortByRecord(blocks, blockCount, recordStarts, recordValues);
-
-    // The sums, in record order and within a record in input order, as one step at a time.
-    std::uint32_t wholeRecords = last.count;
-    if (failure.record != kNoRecord) {
-      wholeRecords = failure.input == inputCount ? failure.record + 1 : failure.record;
-    }
-    for (std::uint32_t record = 0; record <= wholeRecords; ++record) {
-      const bool partial = record == wholeRecords;
-      if (partial && (failure.record == kNoRecord || failure.input == inputCount)) break;
-      const std::size_t inputsTaken = partial ? failure.input : inputCount;
-      if constexpr (Observed) std::fill(values.begin(), values.end(), Real48{});
-      Real48 stepSum;
-      for (std::uint32_t at = recordStarts[record]; at < recordStarts[record + 1]; ++at) {
-        const InputValue& taken = recordValues[at];
-        if (taken.input >= inputsTaken) break;
-        if constexpr (Observed) values[taken.input] = taken.value;
-        // The year's litres take each value / 60; the step's sum takes the value itself.
-        Real48 litresPerMinute =
-            checked(divideReal(taken.value, sixty), StopSite::yearLitresDivide);
-        yearLitres_ = checked(addReal(litresPerMinute, yearLitres_), StopSite::yearLitresAdd);
-        stepSum = checked(addReal(stepSum, taken.value), StopSite::stepSumAdd);
-      }
-      if (partial) break;
-      if (char* room = Observed ? nullptr : recordLineRoom(output_)) {
-        // The common case: the line goes straight into the output's buffer.
-        commitRecordLine(output_, writeRecordLineText(stepSum, timeScale_, room));
-      } else if (writing || Observed) {
-        char line[kLongestRecordLine];
-        const std::size_t length = writeRecordLineText(stepSum, timeScale_, line);
-        if constexpr (Observed) {
-          recordObserver->record(values, stepSum, std::string_view(line, length - 2));
-        }
-        if (writing) {
-          writeCompleteRecordLine(output_, std::string_view(line, length));
-          checkPendingFailure(StopSite::recordWrite);
-        }
-      }
-      ++position_.record;
-      if (position_.record % kProgressInterval == 0) observer.recordsDone(position_.record);
-    }
-    if (failure.record != kNoRecord) {
-      recordFailure(failure.code);
-      if (failure.input == inputCount) stopRun(failure.code, StopSite::endTest);
-      position_.input = static_cast<int>(failure.input);
-      stopRun(failure.code, StopSite::recordRead);
-    }
-    lastInputEnded = last.stop == BlockStop::ended;
   }
   observer.passEnded();
   reportLongerInputs(observer);
   if (writing) {
     closeTextFile(output_);
     checkPendingFailure(StopSite::outputClose);
+  }
+}
+
+template <bool Observed>
+void Superposition::addBlock(const PassBlock& block, PassObserver& observer,
+                             RecordObserver* recordObserver, std::vector<Real48>& values) {
+  const Real48 sixty = realFromInteger(60);
+  const bool writing = output_.mode == FileMode::writing;
+  const std::size_t inputCount = inputs_.size();
+  const BlockFailure& failure = block.failure;
+  // Up to a failure: its record's inputs before the failing one are added, then the run stops.
+  std::uint32_t wholeRecords = block.records;
+  if (failure.record != kNoRecord) {
+    wholeRecords = failure.input == inputCount ? failure.record + 1 : failure.record;
+  }
+  for (std::uint32_t record = 0; record <= wholeRecords; ++record) {
+    const bool partial = record == wholeRecords;
+    if (partial && (failure.record == kNoRecord || failure.input == inputCount)) break;
+    const std::size_t inputsTaken = partial ? failure.input : inputCount;
+    if constexpr (Observed) std::fill(values.begin(), values.end(), Real48{});
+    // The record's non-zero values in input order, as the step-by-step sum takes them.
+    Real48 stepSum;
+    for (std::uint32_t at = block.recordStarts[record]; at < block.recordStarts[record + 1]; ++at) {
+      const InputValue& taken = block.values[at];
+      if (taken.input >= inputsTaken) break;
+      if constexpr (Observed) values[taken.input] = taken.value;
+      // The year's litres take each value / 60; the step's sum takes the value itself.
+      Real48 litresPerMinute = checked(divideReal(taken.value, sixty), StopSite::yearLitresDivide);
+      yearLitres_ = checked(addReal(litresPerMinute, yearLitres_), StopSite::yearLitresAdd);
+      stepSum = checked(addReal(stepSum, taken.value), StopSite::stepSumAdd);
+    }
+    if (partial) break;
+    if (char* room = Observed ? nullptr : recordLineRoom(output_)) {
+      // The common case: the line goes straight into the output's buffer.
+      commitRecordLine(output_, writeRecordLineText(stepSum, timeScale_, room));
+    } else if (writing || Observed) {
+      char line[kLongestRecordLine];
+      const std::size_t length = writeRecordLineText(stepSum, timeScale_, line);
+      if constexpr (Observed) {
+        recordObserver->record(values, stepSum, std::string_view(line, length - 2));
+      }
+      if (writing) {
+        writeCompleteRecordLine(output_, std::string_view(line, length));
+        checkPendingFailure(StopSite::recordWrite);
+      }
+    }
+    ++position_.record;
+    if (position_.record % kProgressInterval == 0) observer.recordsDone(position_.record);
+  }
+  if (failure.record != kNoRecord) {
+    recordFailure(failure.code);
+    if (failure.input == inputCount) stopRun(failure.code, StopSite::endTest);
+    position_.input = static_cast<int>(failure.input);
+    stopRun(failure.code, StopSite::recordRead);
   }
 }
 
@@ -229,11 +176,12 @@ void Superposition::reportLongerInputs(PassObserver& observer) {
 double Superposition::progressFraction() const {
   if (inputs_.empty()) return 0.0;
   const PassInput& last = *inputs_.back();
+  // The reading runs ahead on a thread of its own: what the last block read tells.
   if (last.rotated) {
-    return static_cast<double>(last.recordsTaken) / static_cast<double>(last.recordCount);
+    return static_cast<double>(position_.record) / static_cast<double>(last.recordCount);
   }
   if (last.size == 0) return 0.0;
-  return static_cast<double>(readPosition(last.file)) / static_cast<double>(last.size);
+  return static_cast<double>(lastInputOffset_) / static_cast<double>(last.size);
 }
 
 Real48 Superposition::yearLoadLitres() const {

@@ -11,6 +11,7 @@
 
 #include "numbers/real48.h"
 #include "profiles/text_file.h"
+#include "superposition/block_reader.h"
 #include "superposition/pass_input.h"
 #include "superposition/pass_observer.h"
 
@@ -71,6 +72,10 @@ class Superposition {
  private:
   template <bool Observed>
   void runPass(PassObserver& observer, RecordObserver* recordObserver);
+  // Adds the block's records in order and writes their sums; stops at its failure.
+  template <bool Observed>
+  void addBlock(const PassBlock& block, PassObserver& observer, RecordObserver* recordObserver,
+                std::vector<Real48>& values);
   void reportLongerInputs(PassObserver& observer);
 
   std::int16_t timeScale_;
@@ -79,6 +84,7 @@ class Superposition {
   // Each input stays at a fixed place: the stream's positions point into its buffer.
   std::vector<std::unique_ptr<PassInput>> inputs_;
   TextFile output_;
-  Real48 yearLitres_;  // the sum of value / 60 over every record of every input
+  Real48 yearLitres_;                  // the sum of value / 60 over every record of every input
+  std::uint64_t lastInputOffset_ = 0;  // how far the pass has read the last input
   PassPosition position_;
 };

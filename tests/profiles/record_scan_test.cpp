@@ -94,4 +94,57 @@ TEST(RecordScan, LeavesOtherRecordsAlone) {
   }
 }
 
+// The program's own short forms: six places of blanks then digits, or five then a point and a
+// tenth, with CR LF. Random texts over the characters that matter: a form is taken exactly when
+// it is one, and then as the general reader takes it.
+bool isShortForm(const std::string& text) {
+  auto rightAligned = [](const std::string& places) {
+    std::size_t digits = places.find_first_not_of(' ');
+    if (digits == std::string::npos) return false;
+    return places.find_first_not_of("0123456789", digits) == std::string::npos;
+  };
+  if (text.compare(6, 2, "\r\n") == 0) return rightAligned(text.substr(0, 6));
+  return text.compare(7, 2, "\r\n") == 0 && text[5] == '.' && rightAligned(text.substr(0, 5)) &&
+         text[6] >= '0' && text[6] <= '9';
+}
+
+TEST(RecordScan, ShortFormsAreTakenExactlyAndAsTheGeneralReaderTakesThem) {
+  const std::string alphabet = std::string(" 0123456789!/:.-+\t\r\n\x10\xb0\x1a", 23);
+  std::mt19937_64 random(1313);
+  for (int i = 0; i < 300000; ++i) {
+    std::string text(9, ' ');
+    int blanks = static_cast<int>(random() % 7);
+    for (int k = 0; k < 9; ++k) {
+      // Mostly digits behind leading blanks, now and then anything.
+      text[k] = k < blanks ? ' ' : static_cast<char>('0' + random() % 10);
+      if (random() % 8 == 0) text[k] = alphabet[random() % alphabet.size()];
+    }
+    if (random() % 2 == 0) {
+      text.replace(6, 2, "\r\n");
+    } else {
+      text[5] = random() % 8 == 0 ? text[5] : '.';
+      text.replace(7, 2, "\r\n");
+    }
+    if (random() % 8 == 0) text[6 + random() % 3] = alphabet[random() % alphabet.size()];
+    std::string buffered = text + "1\r\n";
+    ScannedRecord record;
+    bool taken = scanShortRecord(buffered.data(), buffered.data() + buffered.size(), record);
+    ASSERT_EQ(taken, isShortForm(text)) << '"' << text << '"';
+    if (!taken) continue;
+    GeneralRead general = readGenerally(buffered);
+    EXPECT_EQ(record.value.value, general.value) << '"' << text << '"';
+    EXPECT_EQ(static_cast<std::size_t>(record.next - buffered.data()), general.taken) << text;
+  }
+}
+
+TEST(RecordScan, ShortFormsNeedTheWholeRecordBuffered) {
+  const std::string text = "   240\r\n";
+  ScannedRecord record;
+  EXPECT_FALSE(scanShortRecord(text.data(), text.data() + text.size(), record));  // 8 of 9
+  const std::string tenths = "  240.5\r\n1";
+  EXPECT_TRUE(scanShortRecord(tenths.data(), tenths.data() + tenths.size(), record));
+  EXPECT_EQ(record.value.value, roundToReal(240.5, 0.0).value.value);
+  EXPECT_EQ(record.next, tenths.data() + 9);
+}
+
 }  // namespace
