@@ -39,6 +39,25 @@ std::uint64_t sixPlaces(std::uint32_t n) {
   return word ^ blanks;
 }
 
+// The lines of the whole sums below ten thousand, most sums of a superposed profile, as eight
+// bytes in memory order (the first in the lowest byte): "   240" CR LF.
+constexpr std::uint32_t kTabledLines = 10000;
+constexpr std::array<std::uint64_t, kTabledLines> makeSmallLines() {
+  std::array<std::uint64_t, kTabledLines> lines{};
+  for (std::uint32_t n = 0; n < kTabledLines; ++n) {
+    std::uint64_t word = std::uint64_t{'\r'} << 48 | std::uint64_t{'\n'} << 56;
+    std::uint32_t rest = n;
+    for (int place = 5; place >= 0; --place) {
+      char c = place == 5 || rest != 0 ? static_cast<char>('0' + rest % 10) : ' ';
+      word |= std::uint64_t{static_cast<unsigned char>(c)} << (8 * place);
+      rest /= 10;
+    }
+    lines[n] = word;
+  }
+  return lines;
+}
+constexpr std::array<std::uint64_t, kTabledLines> kSmallLines = makeSmallLines();
+
 }  // namespace
 
 std::size_t writeRecordLineText(Real48 sum, std::int16_t timeScale, char* out) {
@@ -61,6 +80,10 @@ std::size_t writeRecordLineText(Real48 sum, std::int16_t timeScale, char* out) {
       double scaled = tenths ? sum.value * 10.0 : sum.value;
       if (scaled < kMillion - 0.5) {
         auto n = static_cast<std::uint32_t>(scaled + 0.5);
+        if (!tenths && n < kTabledLines) {
+          std::memcpy(out, &kSmallLines[n], 8);
+          return 8;
+        }
         if (!tenths) {
           std::uint64_t line = sixPlaces(n);
           std::memcpy(out, &line, 8);

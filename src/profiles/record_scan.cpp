@@ -113,39 +113,11 @@ bool rightAlignedDigits(const char* text, int places, std::uint32_t& digits) {
   return true;
 }
 
-// The six places of "   240" CR LF read as one 64-bit word (first character in the lowest
-// byte): blanks, then at least one digit, then CR LF; false for anything else.
-bool sixPlacesInOneWord(const char* text, std::uint32_t& digits) {
-  std::uint64_t word = 0;
-  std::memcpy(&word, text, 8);
-  constexpr std::uint64_t kPlaces = 0x0000FFFFFFFFFFFF;
-  constexpr std::uint64_t kHighBits = 0x0000808080808080;
-  if ((word >> 48) != 0x0A0D) return false;  // CR LF behind the six places
-  // The blanks: bytes that are zero once blanks are taken away, found without false ones.
-  std::uint64_t unblanked = (word ^ 0x2020202020202020) & kPlaces;
-  std::uint64_t blanks =
-      ~(((unblanked & 0x7F7F7F7F7F7F7F7F) + 0x7F7F7F7F7F7F7F7F) | unblanked) & kHighBits;
-  // They must lead, leaving at least the last place: 0, 0x80, 0x8080, ... up to five. As bytes
-  // of all ones, leading blanks are one less than a power of two.
-  std::uint64_t blankBytes = (blanks >> 7) * 0xFF;
-  if ((blankBytes & (blankBytes + 1)) != 0 || (blanks >> 40) != 0) return false;
-  // Blanks become '0' (0x20 + 0x10), then every place must hold a digit.
-  std::uint64_t places = (word & kPlaces) + (blanks >> 3);
-  std::uint64_t values = places - 0x0000303030303030;
-  if ((((values + 0x0000767676767676) | values) & kHighBits) != 0) return false;
-  // Two zeros in front make eight digits, combined pairwise: 1, 2, then 4 at a time.
-  std::uint64_t eight = (values << 16);
-  eight = eight * 10 + (eight >> 8);
-  eight = (((eight & 0x000000FF000000FF) * (100 + (std::uint64_t{1000000} << 32))) +
-           (((eight >> 16) & 0x000000FF000000FF) * (1 + (std::uint64_t{10000} << 32)))) >>
-          32;
-  digits = static_cast<std::uint32_t>(eight);
-  return true;
-}
-
 bool sixPlaces(const char* text, std::uint32_t& digits) {
   if constexpr (std::endian::native == std::endian::little) {
-    return sixPlacesInOneWord(text, digits);
+    std::uint64_t word = 0;
+    std::memcpy(&word, text, 8);
+    return sixPlaceDigits(word, digits);
   } else {
     return text[6] == '\r' && text[7] == '\n' && rightAlignedDigits(text, 6, digits);
   }

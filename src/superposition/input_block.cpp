@@ -3,6 +3,7 @@
 #include "superposition/input_block.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #if defined(__SSE2__) || defined(_M_X64)
 #include <emmintrin.h>
@@ -60,7 +61,13 @@ std::uint32_t takeOwnFormRecords(const char*& next, const char* end, std::uint32
     while (p != runEnd && loadEight(p) == kZero6) p += 8;
     record += static_cast<std::uint32_t>((p - runStart) / 8);
     if (record == limit || end - p < 9) break;
-    if (loadEight(p) == kZero7 && p[8] == '\n') {
+    const std::uint64_t first8 = loadEight(p);
+    std::uint32_t digits = 0;
+    if (std::endian::native == std::endian::little && sixPlaceDigits(first8, digits)) {
+      // A whole flow in six places, the common non-zero record.
+      if (digits != 0) entries.push_back({record, Real48{static_cast<double>(digits)}});
+      p += 8;
+    } else if (first8 == kZero7 && p[8] == '\n') {
       p += 9;
     } else {
       ScannedRecord scanned;
@@ -121,6 +128,7 @@ BlockRead readRecords(PassInput& input, std::uint32_t limit, bool endsThePass,
 BlockRead readInputBlock(PassInput& input, std::uint32_t limit, bool endsThePass,
                          std::vector<BlockEntry>& entries) {
   entries.clear();
+  entries.reserve(limit + 1);
   BlockRead read = readRecords(input, limit, endsThePass, entries);
   entries.push_back({kNoRecord, Real48{}});
   return read;
