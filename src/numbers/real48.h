@@ -31,6 +31,7 @@ inline RealResult divideReal(Real48 dividend, Real48 divisor);
 Real48 realFromInteger(std::int32_t n);
 
 // Rounds x + tail (tail tiny against x, as left by an error-free transformation) to the type.
+// Of the tail only its sign and whether it is zero matter.
 // Used by the arithmetic above and by the decimal conversion.
 inline RealResult roundToReal(double x, double tail);
 
@@ -80,7 +81,8 @@ inline RealResult addReal(Real48 a, Real48 b) {
 
 inline RealResult divideReal(Real48 dividend, Real48 divisor) {
   double quotient = dividend.value / divisor.value;
-  // The remainder is exact, so the quotient's error is remainder / divisor in sign and zero-ness.
+  // The remainder is exact, so the quotient's error is remainder / divisor in sign and
+  // zero-ness, which is all the rounding asks of it.
   double remainder = std::fma(-quotient, divisor.value, dividend.value);
-  return roundToReal(quotient, remainder / divisor.value);
+  return roundToReal(quotient, std::signbit(divisor.value) ? -remainder : remainder);
 }

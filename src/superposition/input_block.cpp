@@ -50,18 +50,20 @@ std::uint32_t takeOwnFormRecords(const char*& next, const char* end, std::uint32
   const char* p = next;
   std::uint32_t record = first;
   while (record < limit && end - p >= 9) {
-    // Runs of zero records, the most common of all: eight at a time, then one at a time up to
-    // the next other record. Only as many as fit both the limit and the buffer, with a byte to
-    // spare behind them (a record ends at its LF).
-    const std::size_t fit =
-        std::min<std::size_t>(limit - record, static_cast<std::size_t>(end - p - 1) / 8);
-    const char* const runStart = p;
-    const char* const runEnd = p + 8 * fit;
-    while (runEnd - p >= 64 && areEightZeroRecords(p)) p += 64;
-    while (p != runEnd && loadEight(p) == kZero6) p += 8;
-    record += static_cast<std::uint32_t>((p - runStart) / 8);
-    if (record == limit || end - p < 9) break;
     const std::uint64_t first8 = loadEight(p);
+    if (first8 == kZero6) {
+      // A run of zero records, the most common of all: eight at a time, then one at a time up
+      // to the next other record. Only as many as fit both the limit and the buffer, with a
+      // byte to spare behind them (a record ends at its LF).
+      const std::size_t fit =
+          std::min<std::size_t>(limit - record, static_cast<std::size_t>(end - p - 1) / 8);
+      const char* const runStart = p;
+      const char* const runEnd = p + 8 * fit;
+      while (runEnd - p >= 64 && areEightZeroRecords(p)) p += 64;
+      while (p != runEnd && loadEight(p) == kZero6) p += 8;
+      record += static_cast<std::uint32_t>((p - runStart) / 8);
+      continue;
+    }
     std::uint32_t digits = 0;
     if (std::endian::native == std::endian::little && sixPlaceDigits(first8, digits)) {
       // A whole flow in six places, the common non-zero record.

@@ -113,7 +113,6 @@ void Superposition::runPass(PassObserver& observer, RecordObserver* recordObserv
 template <bool Observed>
 void Superposition::addBlock(const PassBlock& block, PassObserver& observer,
                              RecordObserver* recordObserver, std::vector<Real48>& values) {
-  const Real48 sixty = realFromInteger(60);
   const bool writing = output_.mode == FileMode::writing;
   const std::size_t inputCount = inputs_.size();
   const BlockFailure& failure = block.failure;
@@ -134,7 +133,8 @@ void Superposition::addBlock(const PassBlock& block, PassObserver& observer,
       if (taken.input >= inputsTaken) break;
       if constexpr (Observed) values[taken.input] = taken.value;
       // The year's litres take each value / 60; the step's sum takes the value itself.
-      Real48 litresPerMinute = checked(divideReal(taken.value, sixty), StopSite::yearLitresDivide);
+      Real48 litresPerMinute =
+          checked(litresPerMinute_.of(taken.value), StopSite::yearLitresDivide);
       yearLitres_ = checked(addReal(litresPerMinute, yearLitres_), StopSite::yearLitresAdd);
       stepSum = checked(addReal(stepSum, taken.value), StopSite::stepSumAdd);
     }

@@ -12,6 +12,7 @@
 #include "numbers/real48.h"
 #include "profiles/text_file.h"
 #include "superposition/block_reader.h"
+#include "superposition/litres_per_minute.h"
 #include "superposition/pass_input.h"
 #include "superposition/pass_observer.h"
 
@@ -84,6 +85,7 @@ class Superposition {
   // Each input stays at a fixed place: the stream's positions point into its buffer.
   std::vector<std::unique_ptr<PassInput>> inputs_;
   TextFile output_;
+  LitresPerMinute litresPerMinute_;
   Real48 yearLitres_;                  // the sum of value / 60 over every record of every input
   std::uint64_t lastInputOffset_ = 0;  // how far the pass has read the last input
   PassPosition position_;
