@@ -8,7 +8,8 @@
 
 struct PassInput {
   TextFile file;
-  std::uint64_t size = 0;  // the file's size when opened; 0 for a pipe or a device
+  std::uint64_t size = 0;    // the file's size when opened; 0 for a pipe or a device
+  bool regularFile = false;  // a pipe or a device may keep a read waiting
   // A rotated input starts at its record `firstRecord`, reads to its end and goes on from its
   // beginning until `recordCount` records are taken: one whole pass through the file.
   bool rotated = false;

@@ -45,7 +45,9 @@ void Superposition::openInput(std::string_view name) {
   auto input = std::make_unique<PassInput>();
   openForReading(input->file, name);
   if (pendingFailure() != 0) return;
-  input->size = platform::sizeOfOpenFile(input->file.handle).value_or(0);
+  std::optional<std::uint64_t> size = platform::sizeOfOpenFile(input->file.handle);
+  input->size = size.value_or(0);
+  input->regularFile = size.has_value();
   if (inputsHeldOpen_ < inputsHeldOpenAtMost_ || !openOnlyForEachRead(input->file)) {
     ++inputsHeldOpen_;
   }
@@ -91,8 +93,12 @@ void Superposition::runPass(PassObserver& observer, RecordObserver* recordObserv
   observer.passStarting();
   if (!inputs_.empty()) {
     std::vector<Real48> values(Observed ? inputs_.size() : 0);
+    // Reading ahead on a second core, unless an input is a pipe or a device: a read of one
+    // may wait for ever, and only the main thread's reads end at the break signal.
+    const bool allRegular = std::all_of(inputs_.begin(), inputs_.end(),
+                                        [](const auto& input) { return input->regularFile; });
     BlockReader reader(inputs_, blockRecordsFor(inputs_.size()),
-                       std::thread::hardware_concurrency() > 1);
+                       allRegular && std::thread::hardware_concurrency() > 1);
     bool lastInputEnded = false;
     while (!lastInputEnded) {
       if (platform::breakRequested()) stopForBreak();
