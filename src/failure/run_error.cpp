@@ -1,10 +1,6 @@
 // The pending failure and the stops; the run driver performs the exit steps.
 #include "failure/run_error.h"
 
-namespace run_error_detail {
-thread_local std::uint16_t pendingFailureCode = 0;
-}  // namespace run_error_detail
-
 void recordFailure(std::uint16_t code) {
   if (run_error_detail::pendingFailureCode == 0) run_error_detail::pendingFailureCode = code;
 }

@@ -60,7 +60,8 @@ struct RunStop {
 namespace run_error_detail {
 // The pending failure of the thread; read it through pendingFailure(). The program runs on one
 // thread but for the pass's reading thread, whose failures go to the pass with each block.
-extern thread_local std::uint16_t pendingFailureCode;
+// Defined here, constant-initialised, so that every use reaches it directly.
+inline thread_local std::uint16_t pendingFailureCode = 0;
 }  // namespace run_error_detail
 
 // 0 when no failure is pending. The first failure is kept until the run ends.
