@@ -28,6 +28,8 @@ class FiguresAccumulator {
       ++records_;
     }
   }
+  // `count` records of no flow, as many calls of add(0.0) would add them.
+  void addZeros(std::int64_t count) { records_ += count; }
   // The figures of all records added. Call once, after the last record.
   ProfileFigures finish();
 

@@ -33,11 +33,26 @@ class FiguresRecorder : public RecordObserver {
     if (job.inputs.size() > 1) sum_.emplace("sum", figures);
   }
 
-  void record(std::span<const Real48> inputValues, Real48 sum,
-              std::string_view recordText) override {
-    for (std::size_t k = 0; k < inputValues.size(); ++k) inputs_[k].add(inputValues[k].value);
+  // The sum's figures, record by record on the pass's thread.
+  void record(std::span<const Real48>, Real48 sum, std::string_view recordText) override {
     if (sum_) sum_->add(sum.value == 0.0 ? 0.0 : valueAsWritten(sum, recordText));
   }
+  bool takesInputValues() const override { return false; }
+
+  // Each input's figures from its non-zero records, a block at a time on the reading thread:
+  // only that thread touches the inputs' figures until the pass has ended.
+  void inputRecords(std::size_t input, std::span<const InputRecord> nonZero,
+                    std::uint32_t records) override {
+    FiguresAccumulator& figures = inputs_[input];
+    std::uint32_t next = 0;
+    for (const InputRecord& taken : nonZero) {
+      figures.addZeros(taken.record - next);
+      figures.add(taken.value.value);
+      next = taken.record + 1;
+    }
+    figures.addZeros(records - next);
+  }
+  bool takesInputRecords() const override { return true; }
 
   StatsSummary finish(const FiguresOptions& figures) {
     StatsSummary summary;

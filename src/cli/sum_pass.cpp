@@ -18,6 +18,7 @@ class SumFeed : public RecordObserver {
     // then names the output, not an input.
     checkPendingFailure(StopSite::recordWrite);
   }
+  bool takesInputValues() const override { return false; }
 
  private:
   const std::function<void(Real48)>& take_;

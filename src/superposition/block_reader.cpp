@@ -2,6 +2,9 @@
 // ahead on a second thread.
 #include "superposition/block_reader.h"
 
+#include <algorithm>
+#include <span>
+
 #include "failure/run_error.h"
 
 namespace {
@@ -39,7 +42,7 @@ void takeFailure(PassBlock& block, std::uint32_t record, std::size_t input) {
 }  // namespace
 
 void readPassBlock(std::vector<std::unique_ptr<PassInput>>& inputs, std::uint32_t blockRecords,
-                   PassBlock& block) {
+                   PassBlock& block, RecordObserver* inputRecordsObserver) {
   const std::size_t inputCount = inputs.size();
   block.entries.resize(inputCount);
   block.failure = BlockFailure{};
@@ -58,11 +61,27 @@ void readPassBlock(std::vector<std::unique_ptr<PassInput>>& inputs, std::uint32_
     if (read.stop == BlockStop::readFailure) takeFailure(block, read.count - 1, entry);
   }
   sortByRecord(block);
+  if (inputRecordsObserver == nullptr || block.failure.record != kNoRecord) return;
+  for (std::size_t entry = 0; entry < inputCount; ++entry) {
+    // An input's entries are in record order: those of the block's records come first.
+    const std::vector<BlockEntry>& entries = block.entries[entry];
+    auto end = std::partition_point(entries.begin(), entries.end(),
+                                    [&](const BlockEntry& e) { return e.record < block.records; });
+    inputRecordsObserver->inputRecords(
+        entry,
+        std::span<const InputRecord>(entries.data(),
+                                     static_cast<std::size_t>(end - entries.begin())),
+        block.records);
+  }
 }
 
 BlockReader::BlockReader(std::vector<std::unique_ptr<PassInput>>& inputs,
-                         std::uint32_t blockRecords, bool aheadOnThread)
-    : inputs_(inputs), blockRecords_(blockRecords), aheadOnThread_(aheadOnThread) {
+                         std::uint32_t blockRecords, bool aheadOnThread,
+                         RecordObserver* inputRecordsObserver)
+    : inputs_(inputs),
+      blockRecords_(blockRecords),
+      aheadOnThread_(aheadOnThread),
+      inputRecordsObserver_(inputRecordsObserver) {
   if (aheadOnThread_) thread_ = std::thread([this] { readAhead(); });
 }
 
@@ -85,7 +104,7 @@ void BlockReader::readAhead() {
     }
     bool lastBlock = true;
     try {
-      readPassBlock(inputs_, blockRecords_, blocks_[slot]);
+      readPassBlock(inputs_, blockRecords_, blocks_[slot], inputRecordsObserver_);
       lastBlock = blocks_[slot].endsThePass || blocks_[slot].failure.record != kNoRecord;
     } catch (...) {
       stops_[slot] = std::current_exception();
@@ -101,7 +120,7 @@ void BlockReader::readAhead() {
 
 const PassBlock& BlockReader::next() {
   if (!aheadOnThread_) {
-    readPassBlock(inputs_, blockRecords_, blocks_[0]);
+    readPassBlock(inputs_, blockRecords_, blocks_[0], inputRecordsObserver_);
     return blocks_[0];
   }
   std::unique_lock<std::mutex> lock(mutex_);

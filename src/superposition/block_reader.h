@@ -41,8 +41,10 @@ struct PassBlock {
 // Reads the next block of every input, exactly as far as the record-by-record pass would read
 // them: the last input first, for the block's length, then the others in order, each only up to
 // the first failure so far. A failure is recorded in the block; the break signal stops the run.
+// A block read without failure is handed, input by input, to the observer that takes its
+// inputs' records (none: nullptr).
 void readPassBlock(std::vector<std::unique_ptr<PassInput>>& inputs, std::uint32_t blockRecords,
-                   PassBlock& block);
+                   PassBlock& block, RecordObserver* inputRecordsObserver);
 
 // Hands out the pass's blocks in order. With `aheadOnThread`, a thread reads the next block
 // while the pass works on the one before; it reads nothing after a block that ends the pass or
@@ -50,7 +52,7 @@ void readPassBlock(std::vector<std::unique_ptr<PassInput>>& inputs, std::uint32_
 class BlockReader {
  public:
   BlockReader(std::vector<std::unique_ptr<PassInput>>& inputs, std::uint32_t blockRecords,
-              bool aheadOnThread);
+              bool aheadOnThread, RecordObserver* inputRecordsObserver);
   ~BlockReader();
   BlockReader(const BlockReader&) = delete;
   BlockReader& operator=(const BlockReader&) = delete;
@@ -65,6 +67,7 @@ class BlockReader {
   std::vector<std::unique_ptr<PassInput>>& inputs_;
   std::uint32_t blockRecords_;
   bool aheadOnThread_;
+  RecordObserver* inputRecordsObserver_;
   PassBlock blocks_[2];
   bool ready_[2] = {false, false};
   std::exception_ptr stops_[2];

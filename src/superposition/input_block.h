@@ -7,11 +7,10 @@
 #include <vector>
 
 #include "superposition/pass_input.h"
+#include "superposition/pass_observer.h"
 
-struct BlockEntry {
-  std::uint32_t record;  // within the block, from 0
-  Real48 value;
-};
+// A non-zero record: its number within the block, from 0, and its value.
+using BlockEntry = InputRecord;
 
 // How reading an input's records for a block ended.
 enum class BlockStop {

@@ -26,11 +26,32 @@ class PassObserver {
   virtual void shorterInput(std::size_t index) { (void)index; }
 };
 
+// A non-zero record of an input: its number (within a block of the pass) and its value.
+struct InputRecord {
+  std::uint32_t record;
+  Real48 value;
+};
+
 // For analysis: every record of the pass, each input's value and their sum with its record text
 // as the output would hold it. Seeing the records makes the pass slower: only when asked for.
 class RecordObserver {
  public:
   virtual ~RecordObserver() = default;
+  // In record order, on the pass's own thread. `inputValues` is empty unless takesInputValues().
   virtual void record(std::span<const Real48> inputValues, Real48 sum,
                       std::string_view recordText) = 0;
+  virtual bool takesInputValues() const { return true; }
+
+  // Each input's records a block at a time, for an observer that takes them so (see
+  // takesInputRecords): the first `records` records of the block, of which `nonZero` are the
+  // non-zero ones in order. Called on the thread that reads the inputs, which may run beside
+  // the pass; one call at a time, each input's blocks in order. A block in which reading
+  // failed is not handed on: the pass stops there.
+  virtual void inputRecords(std::size_t input, std::span<const InputRecord> nonZero,
+                            std::uint32_t records) {
+    (void)input;
+    (void)nonZero;
+    (void)records;
+  }
+  virtual bool takesInputRecords() const { return false; }
 };

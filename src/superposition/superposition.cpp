@@ -92,13 +92,16 @@ void Superposition::runPass(PassObserver& observer, RecordObserver* recordObserv
   lastInputOffset_ = 0;
   observer.passStarting();
   if (!inputs_.empty()) {
-    std::vector<Real48> values(Observed ? inputs_.size() : 0);
+    const bool withValues = Observed && recordObserver->takesInputValues();
+    std::vector<Real48> values(withValues ? inputs_.size() : 0);
     // Reading ahead on a second core, unless an input is a pipe or a device: a read of one
     // may wait for ever, and only the main thread's reads end at the break signal.
     const bool allRegular = std::all_of(inputs_.begin(), inputs_.end(),
                                         [](const auto& input) { return input->regularFile; });
+    RecordObserver* inputRecordsObserver =
+        Observed && recordObserver->takesInputRecords() ? recordObserver : nullptr;
     BlockReader reader(inputs_, blockRecordsFor(inputs_.size()),
-                       allRegular && std::thread::hardware_concurrency() > 1);
+                       allRegular && std::thread::hardware_concurrency() > 1, inputRecordsObserver);
     bool lastInputEnded = false;
     while (!lastInputEnded) {
       if (platform::breakRequested()) stopForBreak();
@@ -131,13 +134,16 @@ void Superposition::addBlock(const PassBlock& block, PassObserver& observer,
     const bool partial = record == wholeRecords;
     if (partial && (failure.record == kNoRecord || failure.input == inputCount)) break;
     const std::size_t inputsTaken = partial ? failure.input : inputCount;
+    // The inputs' values for the observer, when it takes them (otherwise `values` is empty).
     if constexpr (Observed) std::fill(values.begin(), values.end(), Real48{});
     // The record's non-zero values in input order, as the step-by-step sum takes them.
     Real48 stepSum;
     for (std::uint32_t at = block.recordStarts[record]; at < block.recordStarts[record + 1]; ++at) {
       const InputValue& taken = block.values[at];
       if (taken.input >= inputsTaken) break;
-      if constexpr (Observed) values[taken.input] = taken.value;
+      if constexpr (Observed) {
+        if (!values.empty()) values[taken.input] = taken.value;
+      }
       // The year's litres take each value / 60; the step's sum takes the value itself.
       Real48 litresPerMinute =
           checked(litresPerMinute_.of(taken.value), StopSite::yearLitresDivide);
