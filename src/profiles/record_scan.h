@@ -32,13 +32,13 @@ constexpr std::uint64_t eightCharacters(const char (&text)[9]) {
 // The zero records of the program's own profiles, "     0" and "    0.0" with CR LF: most
 // records of a hot-water profile, recognised by one comparison of eight characters. False for
 // anything else, which then goes to scanPlainRecord.
+inline constexpr std::uint64_t kZeroRecordWord = eightCharacters("     0\r\n");
 inline bool scanZeroRecord(const char* begin, const char* end, ScannedRecord& record) {
-  constexpr std::uint64_t kZero6 = eightCharacters("     0\r\n");
   constexpr std::uint64_t kZero7 = eightCharacters("    0.0\r");
   if (end - begin < 9) return false;
   std::uint64_t first8 = 0;
   std::memcpy(&first8, begin, 8);
-  if (first8 == kZero6) {
+  if (first8 == kZeroRecordWord) {
     record = {Real48{}, begin + 8};
     return true;
   }

@@ -13,8 +13,6 @@
 
 namespace {
 
-constexpr std::uint64_t kZeroRecord = eightCharacters("     0\r\n");
-
 std::uint64_t loadEight(const char* p) {
   std::uint64_t eight = 0;
   std::memcpy(&eight, p, 8);
@@ -25,7 +23,7 @@ std::uint64_t loadEight(const char* p) {
 bool areEightZeroRecords(const char* p) {
 #if defined(__SSE2__) || defined(_M_X64)
   // SSE2 is part of every x86-64 processor: four comparisons of sixteen characters.
-  const __m128i zeros = _mm_set1_epi64x(static_cast<long long>(kZeroRecord));
+  const __m128i zeros = _mm_set1_epi64x(static_cast<long long>(kZeroRecordWord));
   __m128i same = _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)), zeros);
   for (int part = 1; part < 4; ++part) {
     __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * part));
@@ -36,7 +34,7 @@ bool areEightZeroRecords(const char* p) {
   std::uint64_t eight[8];
   std::memcpy(eight, p, 64);
   std::uint64_t differences = 0;
-  for (std::uint64_t word : eight) differences |= word ^ kZeroRecord;
+  for (std::uint64_t word : eight) differences |= word ^ kZeroRecordWord;
   return differences == 0;
 #endif
 }
@@ -45,13 +43,11 @@ bool areEightZeroRecords(const char* p) {
 // at anything else. Returns the records taken; `next` is then just behind the last of them.
 std::uint32_t takeOwnFormRecords(const char*& next, const char* end, std::uint32_t first,
                                  std::uint32_t limit, std::vector<BlockEntry>& entries) {
-  constexpr std::uint64_t kZero6 = kZeroRecord;
-  constexpr std::uint64_t kZero7 = eightCharacters("    0.0\r");
   const char* p = next;
   std::uint32_t record = first;
   while (record < limit && end - p >= 9) {
     const std::uint64_t first8 = loadEight(p);
-    if (first8 == kZero6) {
+    if (first8 == kZeroRecordWord) {
       // A run of zero records, the most common of all: eight at a time, then one at a time up
       // to the next other record. Only as many as fit both the limit and the buffer, with a
       // byte to spare behind them (a record ends at its LF).
@@ -60,7 +56,7 @@ std::uint32_t takeOwnFormRecords(const char*& next, const char* end, std::uint32
       const char* const runStart = p;
       const char* const runEnd = p + 8 * fit;
       while (runEnd - p >= 64 && areEightZeroRecords(p)) p += 64;
-      while (p != runEnd && loadEight(p) == kZero6) p += 8;
+      while (p != runEnd && loadEight(p) == kZeroRecordWord) p += 8;
       record += static_cast<std::uint32_t>((p - runStart) / 8);
       continue;
     }
@@ -69,11 +65,10 @@ std::uint32_t takeOwnFormRecords(const char*& next, const char* end, std::uint32
       // A whole flow in six places, the common non-zero record.
       if (digits != 0) entries.push_back({record, Real48{static_cast<double>(digits)}});
       p += 8;
-    } else if (first8 == kZero7 && p[8] == '\n') {
-      p += 9;
     } else {
+      // "    0.0", tenths, and six places on a machine that loads words the other way round.
       ScannedRecord scanned;
-      if (!scanShortRecord(p, end, scanned)) break;
+      if (!scanZeroRecord(p, end, scanned) && !scanShortRecord(p, end, scanned)) break;
       if (scanned.value.value != 0.0) entries.push_back({record, scanned.value});
       p = scanned.next;
     }

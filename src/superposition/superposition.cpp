@@ -25,17 +25,19 @@ constexpr std::size_t kAllReadBuffers = 8 * 1024 * 1024;
 // A block's entries of all inputs together stay within this when every record is non-zero.
 constexpr std::size_t kAllBlockEntries = 128 * 1024;
 
+// Each input's share of `all`, between `smallest` and `largest`.
+std::size_t shareOf(std::size_t all, std::size_t inputCount, std::size_t smallest,
+                    std::size_t largest) {
+  return std::clamp(all / std::max<std::size_t>(inputCount, 1), smallest, largest);
+}
+
 // The records a block of the pass takes from each input: fewer when there are many inputs.
 std::uint32_t blockRecordsFor(std::size_t inputCount) {
-  std::size_t share = kAllBlockEntries / (inputCount == 0 ? 1 : inputCount);
-  if (share > 4096) return 4096;
-  return share < 64 ? 64 : static_cast<std::uint32_t>(share);
+  return static_cast<std::uint32_t>(shareOf(kAllBlockEntries, inputCount, 64, 4096));
 }
 
 std::size_t readBufferSizeFor(std::size_t inputCount) {
-  std::size_t share = kAllReadBuffers / (inputCount == 0 ? 1 : inputCount);
-  if (share > kFileBufferSize) return kFileBufferSize;
-  return share < kSmallestReadBuffer ? kSmallestReadBuffer : share;
+  return shareOf(kAllReadBuffers, inputCount, kSmallestReadBuffer, kFileBufferSize);
 }
 
 }  // namespace
