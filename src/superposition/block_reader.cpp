@@ -7,10 +7,6 @@
 
 #include "failure/run_error.h"
 
-namespace {
-
-// Sorts the non-zero values of the block's records by record, keeping input order within each
-// record. Entries at or past the block's records (read ahead of a failure) are left out.
 void sortByRecord(PassBlock& block) {
   const std::uint32_t records = block.records;
   std::vector<std::uint32_t>& starts = block.recordStarts;
@@ -33,55 +29,96 @@ void sortByRecord(PassBlock& block) {
   }
 }
 
-// Takes the thread's pending failure over into the block.
-void takeFailure(PassBlock& block, std::uint32_t record, std::size_t input) {
-  block.failure = {record, input, pendingFailure()};
+namespace {
+
+// Takes the thread's pending failure over into `failure`.
+void takeFailure(BlockFailure& failure, std::uint32_t record, std::size_t input) {
+  failure = {record, input, pendingFailure()};
   clearPendingFailure();
 }
 
-}  // namespace
-
-void readPassBlock(std::vector<std::unique_ptr<PassInput>>& inputs, std::uint32_t blockRecords,
-                   PassBlock& block, RecordObserver* inputRecordsObserver) {
-  const std::size_t inputCount = inputs.size();
-  block.entries.resize(inputCount);
-  block.failure = BlockFailure{};
-  BlockRead last = readInputBlock(*inputs.back(), blockRecords, true, block.entries.back());
-  block.records = last.count;
-  block.endsThePass = last.stop == BlockStop::ended;
-  if (last.stop == BlockStop::readFailure) takeFailure(block, last.count - 1, inputCount - 1);
-  if (last.stop == BlockStop::endTestFailure) takeFailure(block, last.count - 1, inputCount);
-  block.lastInputOffset = readPosition(inputs.back()->file);
-  for (std::size_t entry = 0; entry + 1 < inputCount; ++entry) {
-    // Only the records that the pass takes before the first failure so far.
-    const BlockFailure& failure = block.failure;
-    std::uint32_t limit =
-        failure.record == kNoRecord ? last.count : failure.record + (entry < failure.input ? 1 : 0);
-    BlockRead read = readInputBlock(*inputs[entry], limit, false, block.entries[entry]);
-    if (read.stop == BlockStop::readFailure) takeFailure(block, read.count - 1, entry);
-  }
-  sortByRecord(block);
-  if (inputRecordsObserver == nullptr || block.failure.record != kNoRecord) return;
-  for (std::size_t entry = 0; entry < inputCount; ++entry) {
+// Hands the block's records, input by input, to the observer of the inputs' records.
+void handOnInputRecords(const PassBlock& block, RecordObserver& observer) {
+  for (std::size_t entry = 0; entry < block.entries.size(); ++entry) {
     // An input's entries are in record order: those of the block's records come first.
     const std::vector<BlockEntry>& entries = block.entries[entry];
     auto end = std::partition_point(entries.begin(), entries.end(),
                                     [&](const BlockEntry& e) { return e.record < block.records; });
-    inputRecordsObserver->inputRecords(
-        entry,
-        std::span<const InputRecord>(entries.data(),
-                                     static_cast<std::size_t>(end - entries.begin())),
-        block.records);
+    observer.inputRecords(entry,
+                          std::span<const InputRecord>(
+                              entries.data(), static_cast<std::size_t>(end - entries.begin())),
+                          block.records);
   }
+}
+
+}  // namespace
+
+BlockFailure earlierFailure(const BlockFailure& a, const BlockFailure& b) {
+  if (a.record != b.record) return a.record < b.record ? a : b;
+  return a.input <= b.input ? a : b;
+}
+
+void readLastInputBlock(std::vector<std::unique_ptr<PassInput>>& inputs, std::uint32_t blockRecords,
+                        PassBlock& block, FlowUnits* units) {
+  const std::size_t inputCount = inputs.size();
+  block.entries.resize(inputCount);
+  block.failure = BlockFailure{};
+  block.wholeFlows[0].usable = false;
+  BlockRead last = readInputBlock(*inputs.back(), blockRecords, true, block.entries.back());
+  block.records = last.count;
+  block.endsThePass = last.stop == BlockStop::ended;
+  if (last.stop == BlockStop::readFailure)
+    takeFailure(block.failure, last.count - 1, inputCount - 1);
+  if (last.stop == BlockStop::endTestFailure)
+    takeFailure(block.failure, last.count - 1, inputCount);
+  block.lastInputOffset = readPosition(inputs.back()->file);
+  if (units != nullptr) {
+    startWholeFlows(block.records, *units, block.wholeFlows[0]);
+    sumInputWholeFlows(block.entries.back(), *units, block.wholeFlows[0]);
+  }
+}
+
+void readInputsBlock(std::vector<std::unique_ptr<PassInput>>& inputs, std::size_t first,
+                     std::size_t last, PassBlock& block, BlockFailure& failure, FlowUnits* units,
+                     WholeFlowSums& sums) {
+  for (std::size_t entry = first; entry < last; ++entry) {
+    // Only the records that the pass takes before the first failure so far.
+    std::uint32_t limit = failure.record == kNoRecord
+                              ? block.records
+                              : failure.record + (entry < failure.input ? 1 : 0);
+    BlockRead read = readInputBlock(*inputs[entry], limit, false, block.entries[entry]);
+    if (read.stop == BlockStop::readFailure) takeFailure(failure, read.count - 1, entry);
+    // Just read, the input's entries are at hand.
+    if (units != nullptr) sumInputWholeFlows(block.entries[entry], *units, sums);
+  }
+}
+
+void readPassBlock(std::vector<std::unique_ptr<PassInput>>& inputs, std::uint32_t blockRecords,
+                   PassBlock& block, RecordObserver* inputRecordsObserver, FlowUnits* units) {
+  readLastInputBlock(inputs, blockRecords, block, units);
+  readInputsBlock(inputs, 0, inputs.size() - 1, block, block.failure, units, block.wholeFlows[0]);
+  // All inputs are in the first part; the second holds none.
+  WholeFlowSums& none = block.wholeFlows[1];
+  none.usable = true;
+  none.place = 0.0;
+  none.yearUnits = 0;
+  none.stepSums.assign(block.records, 0);
+  if (block.failure.record != kNoRecord) return;
+  if (inputRecordsObserver != nullptr) handOnInputRecords(block, *inputRecordsObserver);
 }
 
 BlockReader::BlockReader(std::vector<std::unique_ptr<PassInput>>& inputs,
                          std::uint32_t blockRecords, bool aheadOnThread,
-                         RecordObserver* inputRecordsObserver)
+                         RecordObserver* inputRecordsObserver,
+                         const LitresPerMinute& litresPerMinute)
     : inputs_(inputs),
       blockRecords_(blockRecords),
       aheadOnThread_(aheadOnThread),
-      inputRecordsObserver_(inputRecordsObserver) {
+      // The inputs' records go to their observer one input at a time: then one thread reads.
+      shared_(aheadOnThread && inputRecordsObserver == nullptr && inputs.size() >= 3),
+      inputRecordsObserver_(inputRecordsObserver),
+      units_(litresPerMinute),
+      passUnits_(litresPerMinute) {
   if (aheadOnThread_) thread_ = std::thread([this] { readAhead(); });
 }
 
@@ -97,41 +134,102 @@ BlockReader::~BlockReader() {
 
 void BlockReader::readAhead() {
   for (std::size_t slot = 0;; slot ^= 1) {
-    {
-      std::unique_lock<std::mutex> lock(mutex_);
-      changed_.wait(lock, [&] { return stopping_ || !ready_[slot]; });
-      if (stopping_) return;
-    }
+    PassBlock& block = blocks_[slot];
+    if (!waitFor(slot, SlotState::free, SlotState::free)) return;
     bool lastBlock = true;
     try {
-      readPassBlock(inputs_, blockRecords_, blocks_[slot], inputRecordsObserver_);
-      lastBlock = blocks_[slot].endsThePass || blocks_[slot].failure.record != kNoRecord;
+      if (shared_) {
+        units_.setPlace(place_.load(std::memory_order_relaxed));
+        readLastInputBlock(inputs_, blockRecords_, block, &units_);
+        setState(slot, SlotState::lastInputRead);
+        // The first inputs; the pass reads the others meanwhile.
+        block.firstPartFailure = block.failure;
+        readInputsBlock(inputs_, 0, firstPartEnd(), block, block.firstPartFailure, &units_,
+                        block.wholeFlows[0]);
+      } else {
+        readBlock(block);
+        lastBlock = block.endsThePass || block.failure.record != kNoRecord;
+      }
     } catch (...) {
       stops_[slot] = std::current_exception();
+      setState(slot, SlotState::read);
+      return;
     }
-    {
-      std::lock_guard<std::mutex> lock(mutex_);
-      ready_[slot] = true;
+    setState(slot, SlotState::read);
+    if (shared_) {
+      // Whether to read on depends also on the pass's part of the block. The pass may be done
+      // with the block already, and have freed it.
+      if (!waitFor(slot, SlotState::whole, SlotState::free)) return;
+      lastBlock = block.endsThePass || block.failure.record != kNoRecord;
     }
-    changed_.notify_all();
     if (lastBlock) return;
   }
 }
 
-const PassBlock& BlockReader::next() {
+bool BlockReader::waitFor(std::size_t slot, SlotState state, SlotState orState) {
+  std::unique_lock<std::mutex> lock(mutex_);
+  changed_.wait(lock,
+                [&] { return stopping_ || states_[slot] == state || states_[slot] == orState; });
+  return !stopping_;
+}
+
+void BlockReader::setState(std::size_t slot, SlotState state) {
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    states_[slot] = state;
+  }
+  changed_.notify_all();
+}
+
+std::size_t BlockReader::firstPartEnd() const {
+  return inputs_.size() / 2;
+}
+
+void BlockReader::readBlock(PassBlock& block) {
+  FlowUnits* units = nullptr;
+  if (inputRecordsObserver_ == nullptr) {
+    units_.setPlace(place_.load(std::memory_order_relaxed));
+    units = &units_;
+  }
+  readPassBlock(inputs_, blockRecords_, block, inputRecordsObserver_, units);
+}
+
+PassBlock& BlockReader::next() {
   if (!aheadOnThread_) {
-    readPassBlock(inputs_, blockRecords_, blocks_[0], inputRecordsObserver_);
+    readBlock(blocks_[0]);
     return blocks_[0];
   }
   std::unique_lock<std::mutex> lock(mutex_);
   if (handedOut_) {
     // The block handed out before is done with: the thread may read into it again.
-    ready_[current_] = false;
+    states_[current_] = SlotState::free;
     current_ ^= 1;
     changed_.notify_all();
   }
-  changed_.wait(lock, [&] { return ready_[current_]; });
+  PassBlock& block = blocks_[current_];
+  changed_.wait(lock, [&] { return states_[current_] != SlotState::free; });
+  // The thread stops (and hands over its stop) after the last input's read failed for good.
+  if (shared_ && !stops_[current_]) {
+    // The thread reads the first inputs of the block; the pass reads the others meanwhile,
+    // each up to the last input's failure. A failure found in a later input may lie beyond
+    // one found in an earlier input: the earlier of the two is the block's.
+    lock.unlock();
+    BlockFailure failure = block.failure;
+    passUnits_.setPlace(place_.load(std::memory_order_relaxed));
+    startWholeFlows(block.records, passUnits_, block.wholeFlows[1]);
+    readInputsBlock(inputs_, firstPartEnd(), inputs_.size() - 1, block, failure, &passUnits_,
+                    block.wholeFlows[1]);
+    lock.lock();
+    changed_.wait(lock, [&] { return states_[current_] == SlotState::read; });
+    if (!stops_[current_]) {
+      block.failure = earlierFailure(block.firstPartFailure, failure);
+      states_[current_] = SlotState::whole;
+      changed_.notify_all();
+    }
+  } else {
+    changed_.wait(lock, [&] { return states_[current_] == SlotState::read; });
+  }
   handedOut_ = true;
   if (stops_[current_]) std::rethrow_exception(stops_[current_]);
-  return blocks_[current_];
+  return block;
 }

@@ -2,6 +2,7 @@
 // record, read ahead on a thread of its own while the pass adds the block before.
 #pragma once
 
+#include <atomic>
 #include <condition_variable>
 #include <cstddef>
 #include <cstdint>
@@ -12,6 +13,7 @@
 #include <vector>
 
 #include "superposition/input_block.h"
+#include "superposition/whole_flow_sums.h"
 
 // Where a block's reading first failed, in the order the pass takes its records: by record,
 // then by input; input `inputCount` stands for the end test behind all inputs of the record.
@@ -31,45 +33,91 @@ struct PassBlock {
   std::uint32_t records = 0;  // as many as the last input gave
   bool endsThePass = false;   // the last input ended with the block's last record
   BlockFailure failure;
-  // Record r's non-zero values, in input order: values[recordStarts[r], recordStarts[r + 1]).
+  std::uint64_t lastInputOffset = 0;             // how far the last input has been read, in bytes
+  std::vector<std::vector<BlockEntry>> entries;  // each input's non-zero records, in order
+  BlockFailure firstPartFailure;  // of the last and the first inputs, while read apart
+  // Summed as whole flows, when asked for, in two parts: the inputs that the reading thread
+  // read, and those that the pass's thread read.
+  WholeFlowSums wholeFlows[2];
+  // After sortByRecord: record r's non-zero values, in input order, are
+  // values[recordStarts[r], recordStarts[r + 1]).
   std::vector<std::uint32_t> recordStarts;
   std::vector<InputValue> values;
-  std::uint64_t lastInputOffset = 0;             // how far the last input has been read, in bytes
-  std::vector<std::vector<BlockEntry>> entries;  // each input's, while reading
 };
+
+// Sorts the non-zero values of the block's records by record, keeping input order within each
+// record, for a pass that adds them one by one. Entries at or past the block's records (read
+// ahead of a failure) are left out.
+void sortByRecord(PassBlock& block);
+
+// The earlier of two failures in the order the pass takes the records.
+BlockFailure earlierFailure(const BlockFailure& a, const BlockFailure& b);
+
+// Reads the last input's records of the next block, which tell the block's length, and its
+// failure into block.failure. With `units`, starts the first part's whole-flow sums with it.
+void readLastInputBlock(std::vector<std::unique_ptr<PassInput>>& inputs, std::uint32_t blockRecords,
+                        PassBlock& block, FlowUnits* units);
+
+// Reads the block's records of inputs [first, last), each only up to `failure`; a failure found
+// becomes `failure`. With `units`, adds each input to the whole-flow sums `sums`.
+void readInputsBlock(std::vector<std::unique_ptr<PassInput>>& inputs, std::size_t first,
+                     std::size_t last, PassBlock& block, BlockFailure& failure, FlowUnits* units,
+                     WholeFlowSums& sums);
 
 // Reads the next block of every input, exactly as far as the record-by-record pass would read
 // them: the last input first, for the block's length, then the others in order, each only up to
 // the first failure so far. A failure is recorded in the block; the break signal stops the run.
 // A block read without failure is handed, input by input, to the observer that takes its
-// inputs' records (none: nullptr).
+// inputs' records (none: nullptr). With `units`, the block is also summed as whole flows.
 void readPassBlock(std::vector<std::unique_ptr<PassInput>>& inputs, std::uint32_t blockRecords,
-                   PassBlock& block, RecordObserver* inputRecordsObserver);
+                   PassBlock& block, RecordObserver* inputRecordsObserver, FlowUnits* units);
 
 // Hands out the pass's blocks in order. With `aheadOnThread`, a thread reads the next block
 // while the pass works on the one before; it reads nothing after a block that ends the pass or
-// holds a failure. The inputs belong to the reader until it is destroyed, which stops its thread.
+// holds a failure. Without an observer of the inputs' records, the pass's thread reads the
+// later half of the inputs' records of each block itself, beside the reading thread. The inputs
+// belong to the reader until it is destroyed, which stops its thread. Without an observer of the
+// inputs' records, each block is also summed as whole flows, its year's units counted at the place
+// last told (setPlace).
 class BlockReader {
  public:
   BlockReader(std::vector<std::unique_ptr<PassInput>>& inputs, std::uint32_t blockRecords,
-              bool aheadOnThread, RecordObserver* inputRecordsObserver);
+              bool aheadOnThread, RecordObserver* inputRecordsObserver,
+              const LitresPerMinute& litresPerMinute);
   ~BlockReader();
   BlockReader(const BlockReader&) = delete;
   BlockReader& operator=(const BlockReader&) = delete;
 
-  // The next block, valid until the next call. A stop met while reading it (the break signal)
-  // is thrown here.
-  const PassBlock& next();
+  // The next block, the caller's until the next call. A stop met while reading it (the break
+  // signal) is thrown here.
+  PassBlock& next();
+
+  // The last place of the year's litres so far, the likely one for the blocks still to come
+  // (0: none yet).
+  void setPlace(double place) { place_.store(place, std::memory_order_relaxed); }
 
  private:
+  // A slot's block: free for the thread, its last input read, read by the thread, whole.
+  enum class SlotState { free, lastInputRead, read, whole };
+
+  void readBlock(PassBlock& block);
+  // Waits until the slot is in one of the states; false when the reader is stopping.
+  bool waitFor(std::size_t slot, SlotState state, SlotState orState);
+  void setState(std::size_t slot, SlotState state);
+  // The thread reads inputs [0, firstPartEnd()), and the last; the pass the others.
+  std::size_t firstPartEnd() const;
   void readAhead();
 
   std::vector<std::unique_ptr<PassInput>>& inputs_;
   std::uint32_t blockRecords_;
   bool aheadOnThread_;
+  bool shared_;  // the pass's thread reads a part of each block
   RecordObserver* inputRecordsObserver_;
+  FlowUnits units_;      // the reading thread's own
+  FlowUnits passUnits_;  // the pass's thread's own, for its part
+  std::atomic<double> place_{0.0};
   PassBlock blocks_[2];
-  bool ready_[2] = {false, false};
+  SlotState states_[2] = {SlotState::free, SlotState::free};
   std::exception_ptr stops_[2];
   std::size_t current_ = 0;
   bool handedOut_ = false;

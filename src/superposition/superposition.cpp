@@ -103,13 +103,15 @@ void Superposition::runPass(PassObserver& observer, RecordObserver* recordObserv
     RecordObserver* inputRecordsObserver =
         Observed && recordObserver->takesInputRecords() ? recordObserver : nullptr;
     BlockReader reader(inputs_, blockRecordsFor(inputs_.size()),
-                       allRegular && std::thread::hardware_concurrency() > 1, inputRecordsObserver);
+                       allRegular && std::thread::hardware_concurrency() > 1, inputRecordsObserver,
+                       litresPerMinute_);
     bool lastInputEnded = false;
     while (!lastInputEnded) {
       if (platform::breakRequested()) stopForBreak();
-      const PassBlock& block = reader.next();
+      PassBlock& block = reader.next();
       lastInputOffset_ = block.lastInputOffset;
       addBlock<Observed>(block, observer, recordObserver, values);
+      if (yearLitres_.value > 0.0) reader.setPlace(lastPlaceOf(yearLitres_));
       lastInputEnded = block.endsThePass;
     }
   }
@@ -122,8 +124,12 @@ void Superposition::runPass(PassObserver& observer, RecordObserver* recordObserv
 }
 
 template <bool Observed>
-void Superposition::addBlock(const PassBlock& block, PassObserver& observer,
+void Superposition::addBlock(PassBlock& block, PassObserver& observer,
                              RecordObserver* recordObserver, std::vector<Real48>& values) {
+  if constexpr (!Observed) {
+    if (addWholeFlows(block, observer)) return;
+  }
+  sortByRecord(block);
   const bool writing = output_.mode == FileMode::writing;
   const std::size_t inputCount = inputs_.size();
   const BlockFailure& failure = block.failure;
@@ -153,22 +159,19 @@ void Superposition::addBlock(const PassBlock& block, PassObserver& observer,
       stepSum = checked(addReal(stepSum, taken.value), StopSite::stepSumAdd);
     }
     if (partial) break;
-    if (char* room = Observed ? nullptr : recordLineRoom(output_)) {
-      // The common case: the line goes straight into the output's buffer.
-      commitRecordLine(output_, writeRecordLineText(stepSum, timeScale_, room));
-    } else if (writing || Observed) {
+    if constexpr (Observed) {
       char line[kLongestRecordLine];
       const std::size_t length = writeRecordLineText(stepSum, timeScale_, line);
-      if constexpr (Observed) {
-        recordObserver->record(values, stepSum, std::string_view(line, length - 2));
-      }
+      recordObserver->record(values, stepSum, std::string_view(line, length - 2));
       if (writing) {
         writeCompleteRecordLine(output_, std::string_view(line, length));
         checkPendingFailure(StopSite::recordWrite);
       }
+      ++position_.record;
+      if (position_.record % kProgressInterval == 0) observer.recordsDone(position_.record);
+    } else {
+      writeStepSum(stepSum, observer);
     }
-    ++position_.record;
-    if (position_.record % kProgressInterval == 0) observer.recordsDone(position_.record);
   }
   if (failure.record != kNoRecord) {
     recordFailure(failure.code);
@@ -176,6 +179,52 @@ void Superposition::addBlock(const PassBlock& block, PassObserver& observer,
     position_.input = static_cast<int>(failure.input);
     stopRun(failure.code, StopSite::recordRead);
   }
+}
+
+bool Superposition::addWholeFlows(PassBlock& block, PassObserver& observer) {
+  WholeFlowSums* parts = block.wholeFlows;
+  if (block.failure.record != kNoRecord || !parts[0].usable || !parts[1].usable ||
+      inputs_.size() > kWholeFlowsBelow || !(yearLitres_.value > 0.0)) {
+    return false;
+  }
+  // The litres as units of their last place: the block's units add to them exactly while the
+  // total stays within the binade. A part counted at another place (the litres of the blocks
+  // before were not known yet) is counted again.
+  const double place = lastPlaceOf(yearLitres_);
+  flowUnits_.setPlace(place);
+  if (parts[0].place != place) {
+    recountYearUnits(block.entries, 0, block.entries.size(), flowUnits_, parts[0]);
+    parts[1].yearUnits = 0;
+    if (!parts[0].usable) return false;
+  } else if (parts[1].place != place) {
+    recountYearUnits(block.entries, 0, block.entries.size(), flowUnits_, parts[1]);
+    parts[0].yearUnits = 0;
+    if (!parts[1].usable) return false;
+  }
+  const auto units = static_cast<std::uint64_t>(yearLitres_.value / place) + parts[0].yearUnits +
+                     parts[1].yearUnits;
+  if (units >= kBinadeUnits) return false;
+  const std::vector<std::uint64_t>& first = parts[0].stepSums;
+  const std::vector<std::uint64_t>& second = parts[1].stepSums;
+  for (std::uint32_t record = 0; record < block.records; ++record) {
+    writeStepSum(Real48{static_cast<double>(first[record] + second[record])}, observer);
+  }
+  yearLitres_ = Real48{static_cast<double>(units) * place};
+  return true;
+}
+
+void Superposition::writeStepSum(Real48 stepSum, PassObserver& observer) {
+  if (char* room = recordLineRoom(output_)) {
+    // The common case: the line goes straight into the output's buffer.
+    commitRecordLine(output_, writeRecordLineText(stepSum, timeScale_, room));
+  } else if (output_.mode == FileMode::writing) {
+    char line[kLongestRecordLine];
+    const std::size_t length = writeRecordLineText(stepSum, timeScale_, line);
+    writeCompleteRecordLine(output_, std::string_view(line, length));
+    checkPendingFailure(StopSite::recordWrite);
+  }
+  ++position_.record;
+  if (position_.record % kProgressInterval == 0) observer.recordsDone(position_.record);
 }
 
 void Superposition::reportLongerInputs(PassObserver& observer) {

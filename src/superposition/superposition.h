@@ -12,6 +12,7 @@
 #include "numbers/real48.h"
 #include "profiles/text_file.h"
 #include "superposition/block_reader.h"
+#include "superposition/flow_units.h"
 #include "superposition/litres_per_minute.h"
 #include "superposition/pass_input.h"
 #include "superposition/pass_observer.h"
@@ -75,8 +76,13 @@ class Superposition {
   void runPass(PassObserver& observer, RecordObserver* recordObserver);
   // Adds the block's records in order and writes their sums; stops at its failure.
   template <bool Observed>
-  void addBlock(const PassBlock& block, PassObserver& observer, RecordObserver* recordObserver,
+  void addBlock(PassBlock& block, PassObserver& observer, RecordObserver* recordObserver,
                 std::vector<Real48>& values);
+  // Adds a block of whole flows as whole numbers, when that gives exactly what adding them one
+  // by one gives; false, with nothing done, otherwise.
+  bool addWholeFlows(PassBlock& block, PassObserver& observer);
+  // Writes a record's sum, unobserved, and counts the record.
+  void writeStepSum(Real48 stepSum, PassObserver& observer);
   void reportLongerInputs(PassObserver& observer);
 
   std::int16_t timeScale_;
@@ -86,7 +92,8 @@ class Superposition {
   std::vector<std::unique_ptr<PassInput>> inputs_;
   TextFile output_;
   LitresPerMinute litresPerMinute_;
-  Real48 yearLitres_;                  // the sum of value / 60 over every record of every input
-  std::uint64_t lastInputOffset_ = 0;  // how far the pass has read the last input
+  Real48 yearLitres_;                      // the sum of value / 60 over every record of every input
+  FlowUnits flowUnits_{litresPerMinute_};  // the pass's own, at the place of yearLitres_
+  std::uint64_t lastInputOffset_ = 0;      // how far the pass has read the last input
   PassPosition position_;
 };

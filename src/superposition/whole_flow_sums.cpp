@@ -1,0 +1,52 @@
+// A block's records summed as whole flows, for a part of the inputs.
+#include "superposition/whole_flow_sums.h"
+
+void startWholeFlows(std::uint32_t records, const FlowUnits& units, WholeFlowSums& sums) {
+  sums.usable = true;
+  sums.place = units.place();
+  sums.yearUnits = 0;
+  sums.stepSums.assign(records, 0);
+}
+
+void sumInputWholeFlows(const std::vector<BlockEntry>& entries, FlowUnits& units,
+                        WholeFlowSums& sums) {
+  if (!sums.usable) return;
+  const auto records = static_cast<std::uint32_t>(sums.stepSums.size());
+  const bool counting = sums.place != 0.0;
+  std::uint64_t* stepSums = sums.stepSums.data();
+  std::uint64_t yearUnits = sums.yearUnits;
+  for (const BlockEntry& entry : entries) {
+    if (entry.record >= records) break;
+    const double value = entry.value.value;
+    if (!(value > 0.0 && value < kWholeFlowsBelow)) {
+      sums.usable = false;
+      return;
+    }
+    const auto flow = static_cast<std::uint32_t>(value);
+    if (static_cast<double>(flow) != value) {
+      sums.usable = false;
+      return;
+    }
+    stepSums[entry.record] += flow;
+    if (counting) yearUnits += units.ofFlow(flow);
+  }
+  sums.yearUnits = yearUnits;
+  // Also keeps the units far from wrapping round: one input's block adds fewer than 2^52.
+  if (yearUnits >= kBinadeUnits) sums.usable = false;
+}
+
+void recountYearUnits(const std::vector<std::vector<BlockEntry>>& entries, std::size_t first,
+                      std::size_t last, FlowUnits& units, WholeFlowSums& sums) {
+  sums.place = units.place();
+  sums.yearUnits = 0;
+  for (std::size_t input = first; input < last; ++input) {
+    for (const BlockEntry& entry : entries[input]) {
+      if (entry.record == kNoRecord) break;
+      sums.yearUnits += units.ofFlow(static_cast<std::uint32_t>(entry.value.value));
+    }
+    if (sums.yearUnits >= kBinadeUnits) {
+      sums.usable = false;
+      return;
+    }
+  }
+}

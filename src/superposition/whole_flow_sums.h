@@ -1,0 +1,39 @@
+// A block's records summed as whole flows, for a part of the inputs: each record's sum, and the
+// units by which the values raise the year's litres. Most profiles hold only whole flows, and
+// whole numbers add exactly in any order: the parts can be summed apart, on different threads,
+// each input just after it was read, and put together.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "superposition/flow_units.h"
+#include "superposition/input_block.h"
+
+// Whole flows below this: a record's sum over at most this many inputs stays below 2^40, as
+// does every partial sum on the way, and the real type holds them all exactly.
+inline constexpr std::uint32_t kWholeFlowsBelow = std::uint32_t{1} << 20;
+
+struct WholeFlowSums {
+  // Every non-zero value of the part was a whole flow below kWholeFlowsBelow, and the units
+  // stayed below a binade's: otherwise the block is added value by value.
+  bool usable = false;
+  double place = 0.0;                   // the place the units are counted at (0: not counted)
+  std::uint64_t yearUnits = 0;          // at that place
+  std::vector<std::uint64_t> stepSums;  // each record's sum, for the block's records
+};
+
+// Starts the sums of a part of a block of `records` records, its units counted at `units`'
+// place (unless that is 0).
+void startWholeFlows(std::uint32_t records, const FlowUnits& units, WholeFlowSums& sums);
+
+// Adds one input's non-zero records of the block, ending with kNoRecord; those at or past the
+// block's records (read ahead of a failure) are left out.
+void sumInputWholeFlows(const std::vector<BlockEntry>& entries, FlowUnits& units,
+                        WholeFlowSums& sums);
+
+// Counts the year's units of inputs [first, last) again, at `units`' place (not 0), for sums
+// counted at another place.
+void recountYearUnits(const std::vector<std::vector<BlockEntry>>& entries, std::size_t first,
+                      std::size_t last, FlowUnits& units, WholeFlowSums& sums);
