@@ -33,7 +33,7 @@ std::size_t shareOf(std::size_t all, std::size_t inputCount, std::size_t smalles
 
 // The records a block of the pass takes from each input: fewer when there are many inputs.
 std::uint32_t blockRecordsFor(std::size_t inputCount) {
-  return static_cast<std::uint32_t>(shareOf(kAllBlockEntries, inputCount, 64, 4096));
+  return static_cast<std::uint32_t>(shareOf(kAllBlockEntries, inputCount, 64, 16384));
 }
 
 std::size_t readBufferSizeFor(std::size_t inputCount) {

@@ -12,6 +12,17 @@
 namespace {
 
 constexpr int kNone = -1;
+// The records a block of the pass takes from each of a few inputs.
+constexpr int kBlock = 16384;
+
+// How a message names line `line` of file `name`.
+std::string at(const char* name, int line) {
+  std::string named = name;
+  named += ':';
+  named += std::to_string(line);
+  named += ':';
+  return named;
+}
 
 // `count` records of varied flows, with `special` at record `at`.
 std::string profileWith(int count, int at, const char* special = "") {
@@ -34,7 +45,7 @@ struct StopCase {
   const char* label;
   SpecialRecord first, middle, last;
   int exitStatus;
-  const char* named;  // the piece of the message that names the record
+  std::string named;  // the piece of the message that names the record
 };
 
 void PrintTo(const StopCase& c, std::ostream* out) {
@@ -46,9 +57,9 @@ class AddBlockEdges : public testing::TestWithParam<StopCase> {};
 TEST_P(AddBlockEdges, StopAtTheFirstFailureOfTheSum) {
   const StopCase& c = GetParam();
   ScratchFolder folder;
-  folder.write("first.txt", profileWith(9000, c.first.at, c.first.text));
-  folder.write("middle.txt", profileWith(9000, c.middle.at, c.middle.text));
-  folder.write("last.txt", profileWith(9000, c.last.at, c.last.text));
+  folder.write("first.txt", profileWith(2 * kBlock + 800, c.first.at, c.first.text));
+  folder.write("middle.txt", profileWith(2 * kBlock + 800, c.middle.at, c.middle.text));
+  folder.write("last.txt", profileWith(2 * kBlock + 800, c.last.at, c.last.text));
   CommandOutcome outcome = runCommand(
       folder, {"add", "-q", "-t", "1", "first.txt", "middle.txt", "last.txt", "-o", "sum.txt"});
   EXPECT_EQ(outcome.exitStatus, c.exitStatus);
@@ -59,37 +70,52 @@ TEST_P(AddBlockEdges, StopAtTheFirstFailureOfTheSum) {
 INSTANTIATE_TEST_SUITE_P(
     Stops, AddBlockEdges,
     testing::Values(
-        StopCase{
-            "EarlierRecordOfALaterInput", {5000, kBad}, {}, {4999, kBad}, 106, "last.txt:5000:"},
-        StopCase{"SameRecordTheFirstInputFirst",
-                 {4096, kBad},
-                 {4096, kBad},
-                 {4096, kBad},
+        StopCase{"EarlierRecordOfALaterInput",
+                 {5000, kBad},
+                 {},
+                 {4999, kBad},
                  106,
-                 "first.txt:4097:"},
+                 at("last.txt", 5000)},
+        StopCase{"SameRecordTheFirstInputFirst",
+                 {kBlock, kBad},
+                 {kBlock, kBad},
+                 {kBlock, kBad},
+                 106,
+                 at("first.txt", kBlock + 1)},
         StopCase{"SameRecordTheMiddleBeforeTheLast",
                  {},
-                 {4096, kBad},
-                 {4096, kBad},
+                 {kBlock, kBad},
+                 {kBlock, kBad},
                  106,
-                 "middle.txt:4097:"},
-        StopCase{"LastRecordOfABlock", {}, {}, {4095, kBad}, 106, "last.txt:4096:"},
-        StopCase{"FirstRecordOfABlock", {4097, kBad}, {}, {}, 106, "first.txt:4098:"},
-        StopCase{"LastInputBeforeFirst", {4096, kBad}, {}, {4095, kBad}, 106, "last.txt:4096:"},
-        StopCase{"SecondBlock", {8191, kBad}, {}, {8192, kBad}, 106, "first.txt:8192:"},
+                 at("middle.txt", kBlock + 1)},
+        StopCase{"LastRecordOfABlock", {}, {}, {kBlock - 1, kBad}, 106, at("last.txt", kBlock)},
+        StopCase{
+            "FirstRecordOfABlock", {kBlock + 1, kBad}, {}, {}, 106, at("first.txt", kBlock + 2)},
+        StopCase{"LastInputBeforeFirst",
+                 {kBlock, kBad},
+                 {},
+                 {kBlock - 1, kBad},
+                 106,
+                 at("last.txt", kBlock)},
+        StopCase{"SecondBlock",
+                 {2 * kBlock - 1, kBad},
+                 {},
+                 {2 * kBlock, kBad},
+                 106,
+                 at("first.txt", 2 * kBlock)},
         // The sum of a record overflows only once its inputs are read up to the later one.
         StopCase{"BadRecordBeforeAnOverflowOfItsRecord",
-                 {4096, kBad},
-                 {4096, kHuge},
-                 {4096, kHuge},
+                 {kBlock, kBad},
+                 {kBlock, kHuge},
+                 {kBlock, kHuge},
                  106,
-                 "first.txt:4097:"},
+                 at("first.txt", kBlock + 1)},
         StopCase{"OverflowBeforeABadRecordOfTheNextRecord",
-                 {4097, kBad},
-                 {4096, kHuge},
-                 {4096, kHuge},
+                 {kBlock + 1, kBad},
+                 {kBlock, kHuge},
+                 {kBlock, kHuge},
                  205,
-                 "record 4097 of the sum"}),
+                 "record " + std::to_string(kBlock + 1) + " of the sum"}),
     [](const testing::TestParamInfo<StopCase>& info) { return info.param.label; });
 
 struct LengthCase {
@@ -131,11 +157,12 @@ TEST_P(AddLengthsAtBlockEdges, EndWithTheLastInput) {
 
 INSTANTIATE_TEST_SUITE_P(
     Lengths, AddLengthsAtBlockEdges,
-    testing::Values(LengthCase{"ShorterByOneAtABlockEdge", 4096, 4097, "shorter"},
-                    LengthCase{"ShorterEndingABlock", 4095, 4096, "shorter"},
-                    LengthCase{"LongerByOne", 4097, 4096, "longer, cut: first.txt"},
-                    LengthCase{"TwoWholeBlocks", 8192, 8192, ""}, LengthCase{"OneRecord", 1, 1, ""},
-                    LengthCase{"LongerThanOneRecord", 5000, 1, "longer, cut: first.txt"}),
+    testing::Values(LengthCase{"ShorterByOneAtABlockEdge", kBlock, kBlock + 1, "shorter"},
+                    LengthCase{"ShorterEndingABlock", kBlock - 1, kBlock, "shorter"},
+                    LengthCase{"LongerByOne", kBlock + 1, kBlock, "longer, cut: first.txt"},
+                    LengthCase{"TwoWholeBlocks", 2 * kBlock, 2 * kBlock, ""},
+                    LengthCase{"OneRecord", 1, 1, ""},
+                    LengthCase{"LongerThanOneRecord", kBlock + 900, 1, "longer, cut: first.txt"}),
     [](const testing::TestParamInfo<LengthCase>& info) { return info.param.label; });
 
 }  // namespace

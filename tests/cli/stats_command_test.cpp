@@ -112,7 +112,7 @@ INSTANTIATE_TEST_SUITE_P(
         AgreementCase{"step60_shift", 60, {4 * 24, 4 * 24}, {"--shift", "0,2"}, {}},
         AgreementCase{"step6_lengths_differ", 6, {500, 480}, {}, {}},
         // Inputs of several blocks of the pass, the first longer than the last.
-        AgreementCase{"step1_blocks", 1, {10 * 1440 + 7, 10 * 1440}, {}, {"--window", "7"}},
+        AgreementCase{"step1_blocks", 1, {30 * 1440 + 7, 30 * 1440}, {}, {"--window", "7"}},
         // Sums of ten digits and more, whose texts keep 11 significant digits.
         AgreementCase{"step60_large", 60, {3 * 24, 3 * 24}, {}, {}, 123456789.0},
         AgreementCase{"step6_large", 6, {240, 240}, {}, {}, 4567890123.0}),
