@@ -62,7 +62,9 @@ struct OutputFile {
   // The new file's short hidden name until the commit (POSIX: within `folder`); empty while it
   // has none.
   PathText temporaryName;
-  FileHandle folder = kNoFile;  // POSIX: the target's folder, held open until the commit
+  FileHandle folder = kNoFile;        // POSIX: the target's folder, held open until the commit
+  std::uint64_t bytesWritten = 0;     // to the new file so far
+  std::uint64_t writingBackFrom = 0;  // the bytes before this are being written to the device
 };
 
 // Opens the output for `name`. First every check that the final replacement could fail
@@ -76,6 +78,11 @@ int createOutput(const char* name, OutputFile& output);
 // only closed. On failure nothing new stays behind. The break signal before the last step
 // discards the new file and gives kInterruptedByBreak.
 int commitOutput(OutputFile& output);
+
+// Counts `count` more bytes written to the new file and, every megabyte or so, asks the system
+// to start writing them to the device already, so that the sync of the commit finds little left
+// to wait for. Only a hint: it changes nothing that can be seen and never fails.
+void wroteToOutput(OutputFile& output, std::size_t count);
 // Closes and removes a new file that is not to be kept; closes a device. Never fails.
 void discardOutput(OutputFile& output);
 

@@ -282,6 +282,21 @@ int createOutput(const char* name, OutputFile& output) {
   return failure;
 }
 
+void wroteToOutput(OutputFile& output, std::size_t count) {
+  output.bytesWritten += count;
+#ifdef __linux__
+  constexpr std::uint64_t kWriteBackStep = 1024 * 1024;
+  constexpr std::uint64_t kPageSize = 4096;
+  if (output.straight || output.bytesWritten - output.writingBackFrom < kWriteBackStep) return;
+  // Whole pages only: the last one is still being filled, and a page being written back may
+  // not be changed meanwhile.
+  const std::uint64_t end = output.bytesWritten / kPageSize * kPageSize;
+  ::sync_file_range(static_cast<int>(output.handle), static_cast<off_t>(output.writingBackFrom),
+                    static_cast<off_t>(end - output.writingBackFrom), SYNC_FILE_RANGE_WRITE);
+  output.writingBackFrom = end;
+#endif
+}
+
 int commitOutput(OutputFile& output) {
   if (output.straight) {
     int failure = closeFile(output.handle);

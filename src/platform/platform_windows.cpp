@@ -524,6 +524,11 @@ int closeFile(FileHandle file) {
   return CloseHandle(toHandle(file)) ? 0 : lastFailure();
 }
 
+void wroteToOutput(OutputFile& output, std::size_t count) {
+  // The system writes the file back on its own; the commit's flush waits for what is left.
+  output.bytesWritten += count;
+}
+
 int commitOutput(OutputFile& output) {
   if (output.straight) {
     int failure = closeFile(output.handle);

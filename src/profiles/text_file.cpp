@@ -57,6 +57,7 @@ void recordFileFailure(int failure) {
 bool flushBuffer(TextFile& file) {
   if (file.filled == 0) return true;
   int failure = platform::writeFile(file.handle, file.buffer.data(), file.filled);
+  if (failure == 0) platform::wroteToOutput(file.output, file.filled);
   file.filled = 0;
   if (failure != 0) recordFileFailure(failure);
   return failure == 0;

@@ -74,7 +74,7 @@ void readLastInputBlock(std::vector<std::unique_ptr<PassInput>>& inputs, std::ui
   block.lastInputOffset = readPosition(inputs.back()->file);
   if (units != nullptr) {
     startWholeFlows(block.records, *units, block.wholeFlows[0]);
-    sumInputWholeFlows(block.entries.back(), *units, block.wholeFlows[0]);
+    sumInputWholeFlows(block.entries.back(), last.wholeFlows, *units, block.wholeFlows[0]);
   }
 }
 
@@ -89,7 +89,7 @@ void readInputsBlock(std::vector<std::unique_ptr<PassInput>>& inputs, std::size_
     BlockRead read = readInputBlock(*inputs[entry], limit, false, block.entries[entry]);
     if (read.stop == BlockStop::readFailure) takeFailure(failure, read.count - 1, entry);
     // Just read, the input's entries are at hand.
-    if (units != nullptr) sumInputWholeFlows(block.entries[entry], *units, sums);
+    if (units != nullptr) sumInputWholeFlows(block.entries[entry], read.wholeFlows, *units, sums);
   }
 }
 

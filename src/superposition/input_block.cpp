@@ -39,15 +39,28 @@ bool areEightZeroRecords(const char* p) {
 #endif
 }
 
+// True for a whole flow below kWholeFlowsBelow, as the six-place records hold.
+bool isWholeFlow(Real48 value) {
+  return value.value > 0.0 && value.value < kWholeFlowsBelow &&
+         static_cast<double>(static_cast<std::uint32_t>(value.value)) == value.value;
+}
+
 // Takes records in the program's own forms while at least one whole record is buffered; stops
 // at anything else. Returns the records taken; `next` is then just behind the last of them.
 std::uint32_t takeOwnFormRecords(const char*& next, const char* end, std::uint32_t first,
-                                 std::uint32_t limit, std::vector<BlockEntry>& entries) {
+                                 std::uint32_t limit, std::vector<BlockEntry>& entries,
+                                 bool& wholeFlows) {
   const char* p = next;
   std::uint32_t record = first;
   while (record < limit && end - p >= 9) {
     const std::uint64_t first8 = loadEight(p);
     if (first8 == kZeroRecordWord) {
+      if (end - p < 16 || loadEight(p + 8) != kZeroRecordWord) {
+        // A zero record alone, as often in a busy profile.
+        p += 8;
+        ++record;
+        continue;
+      }
       // A run of zero records, the most common of all: eight at a time, then one at a time up
       // to the next other record. Only as many as fit both the limit and the buffer, with a
       // byte to spare behind them (a record ends at its LF).
@@ -69,7 +82,10 @@ std::uint32_t takeOwnFormRecords(const char*& next, const char* end, std::uint32
       // "    0.0", tenths, and six places on a machine that loads words the other way round.
       ScannedRecord scanned;
       if (!scanZeroRecord(p, end, scanned) && !scanShortRecord(p, end, scanned)) break;
-      if (scanned.value.value != 0.0) entries.push_back({record, scanned.value});
+      if (scanned.value.value != 0.0) {
+        entries.push_back({record, scanned.value});
+        wholeFlows = wholeFlows && isWholeFlow(scanned.value);
+      }
       p = scanned.next;
     }
     ++record;
@@ -88,13 +104,14 @@ Real48 readOneRecord(PassInput& input) {
 }
 
 BlockRead readRecords(PassInput& input, std::uint32_t limit, bool endsThePass,
-                      std::vector<BlockEntry>& entries) {
+                      std::vector<BlockEntry>& entries, bool& wholeFlows) {
   TextFile& file = input.file;
   std::uint32_t record = 0;
   while (record < limit) {
     if (!input.rotated && pendingFailure() == 0) {
       const char* next = file.bufferedBegin();
-      std::uint32_t taken = takeOwnFormRecords(next, file.bufferedEnd(), record, limit, entries);
+      std::uint32_t taken =
+          takeOwnFormRecords(next, file.bufferedEnd(), record, limit, entries, wholeFlows);
       if (taken > 0) {
         file.takeUpTo(next);
         record += taken;
@@ -110,7 +127,10 @@ BlockRead readRecords(PassInput& input, std::uint32_t limit, bool endsThePass,
     Real48 value = readOneRecord(input);
     ++record;
     if (pendingFailure() != 0) return {record, BlockStop::readFailure};
-    if (value.value != 0.0) entries.push_back({record - 1, value});
+    if (value.value != 0.0) {
+      entries.push_back({record - 1, value});
+      wholeFlows = wholeFlows && isWholeFlow(value);
+    }
     if (endsThePass) {
       bool ended = passInputEnded(input);
       if (pendingFailure() != 0) return {record, BlockStop::endTestFailure};
@@ -126,7 +146,9 @@ BlockRead readInputBlock(PassInput& input, std::uint32_t limit, bool endsThePass
                          std::vector<BlockEntry>& entries) {
   entries.clear();
   entries.reserve(limit + 1);
-  BlockRead read = readRecords(input, limit, endsThePass, entries);
+  bool wholeFlows = true;
+  BlockRead read = readRecords(input, limit, endsThePass, entries, wholeFlows);
+  read.wholeFlows = wholeFlows;
   entries.push_back({kNoRecord, Real48{}});
   return read;
 }

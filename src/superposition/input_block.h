@@ -20,9 +20,14 @@ enum class BlockStop {
   endTestFailure,  // the end test after record `count - 1` failed; the failure is pending
 };
 
+// Whole flows below this: a record's sum over at most this many inputs stays below 2^40, as
+// does every partial sum on the way, and the real type holds them all exactly.
+inline constexpr std::uint32_t kWholeFlowsBelow = std::uint32_t{1} << 20;
+
 struct BlockRead {
   std::uint32_t count = 0;  // records read, a failing one included
   BlockStop stop = BlockStop::full;
+  bool wholeFlows = true;  // every non-zero record was a whole flow below kWholeFlowsBelow
 };
 
 // Reads up to `limit` records of `input` exactly as the pass reads them one at a time, and

@@ -8,31 +8,48 @@ void startWholeFlows(std::uint32_t records, const FlowUnits& units, WholeFlowSum
   sums.stepSums.assign(records, 0);
 }
 
-void sumInputWholeFlows(const std::vector<BlockEntry>& entries, FlowUnits& units,
-                        WholeFlowSums& sums) {
-  if (!sums.usable) return;
-  const auto records = static_cast<std::uint32_t>(sums.stepSums.size());
-  const bool counting = sums.place != 0.0;
+namespace {
+
+// The sums of entries known to be whole flows: the common case, without checks.
+void sumKnownWholeFlows(const std::vector<BlockEntry>& entries, std::uint32_t records,
+                        bool counting, FlowUnits& units, WholeFlowSums& sums) {
   std::uint64_t* stepSums = sums.stepSums.data();
   std::uint64_t yearUnits = sums.yearUnits;
   for (const BlockEntry& entry : entries) {
     if (entry.record >= records) break;
-    const double value = entry.value.value;
-    if (!(value > 0.0 && value < kWholeFlowsBelow)) {
-      sums.usable = false;
-      return;
-    }
-    const auto flow = static_cast<std::uint32_t>(value);
-    if (static_cast<double>(flow) != value) {
-      sums.usable = false;
-      return;
-    }
+    const auto flow = static_cast<std::uint32_t>(entry.value.value);
     stepSums[entry.record] += flow;
     if (counting) yearUnits += units.ofFlow(flow);
   }
   sums.yearUnits = yearUnits;
+}
+
+}  // namespace
+
+void sumInputWholeFlows(const std::vector<BlockEntry>& entries, bool knownWhole, FlowUnits& units,
+                        WholeFlowSums& sums) {
+  if (!sums.usable) return;
+  const auto records = static_cast<std::uint32_t>(sums.stepSums.size());
+  const bool counting = sums.place != 0.0;
+  if (!knownWhole) {
+    for (const BlockEntry& entry : entries) {
+      if (entry.record >= records) break;
+      const double value = entry.value.value;
+      if (!(value > 0.0 && value < kWholeFlowsBelow) ||
+          static_cast<double>(static_cast<std::uint32_t>(value)) != value) {
+        sums.usable = false;
+        return;
+      }
+    }
+  }
+  // Two loops, so that the common one does not ask whether to count.
+  if (counting) {
+    sumKnownWholeFlows(entries, records, true, units, sums);
+  } else {
+    sumKnownWholeFlows(entries, records, false, units, sums);
+  }
   // Also keeps the units far from wrapping round: one input's block adds fewer than 2^52.
-  if (yearUnits >= kBinadeUnits) sums.usable = false;
+  if (sums.yearUnits >= kBinadeUnits) sums.usable = false;
 }
 
 void recountYearUnits(const std::vector<std::vector<BlockEntry>>& entries, std::size_t first,

@@ -11,10 +11,6 @@
 #include "superposition/flow_units.h"
 #include "superposition/input_block.h"
 
-// Whole flows below this: a record's sum over at most this many inputs stays below 2^40, as
-// does every partial sum on the way, and the real type holds them all exactly.
-inline constexpr std::uint32_t kWholeFlowsBelow = std::uint32_t{1} << 20;
-
 struct WholeFlowSums {
   // Every non-zero value of the part was a whole flow below kWholeFlowsBelow, and the units
   // stayed below a binade's: otherwise the block is added value by value.
@@ -29,8 +25,9 @@ struct WholeFlowSums {
 void startWholeFlows(std::uint32_t records, const FlowUnits& units, WholeFlowSums& sums);
 
 // Adds one input's non-zero records of the block, ending with kNoRecord; those at or past the
-// block's records (read ahead of a failure) are left out.
-void sumInputWholeFlows(const std::vector<BlockEntry>& entries, FlowUnits& units,
+// block's records (read ahead of a failure) are left out. `knownWhole`: the reading found them
+// all whole flows below kWholeFlowsBelow (otherwise each is checked here).
+void sumInputWholeFlows(const std::vector<BlockEntry>& entries, bool knownWhole, FlowUnits& units,
                         WholeFlowSums& sums);
 
 // Counts the year's units of inputs [first, last) again, at `units`' place (not 0), for sums

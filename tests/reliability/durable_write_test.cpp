@@ -126,6 +126,44 @@ TEST_F(DurableWrite, TheNewProfileIsSyncedBeforeItTakesItsName) {
                             << logFolder_.read("calls.log");
 }
 
+#ifdef __linux__
+// A long profile is handed to the device a megabyte at a time while it is written: whole pages,
+// in order, from the start, none past the bytes written and all before the sync.
+TEST_F(DurableWrite, ALongProfileIsWrittenBackInOrderBeforeTheSync) {
+  std::vector<std::string> records(300000, "     5");
+  folder_.write("01DHW001.txt", profileOf(records));
+  folder_.write("01DHW002.txt", profileOf(records));
+  ProcessRequest request = requestIn(folder_, "1\n100\n200\n\n\n");
+  std::string preload = SUPERPOSE_PRELOAD_FIRST;
+  if (!preload.empty()) preload += ":";
+  request.environment = {"LD_PRELOAD=" + preload + SUPERPOSE_SYNC_TRACE,
+                         "SUPERPOSE_SYNC_LOG=" + logPath()};
+  ProcessOutcome outcome = runProcess(request);
+  ASSERT_EQ(outcome.exitStatus, 0) << outcome.output;
+  const std::uint64_t size = folder_.read("01DHW003.txt").size();
+  ASSERT_EQ(size, 300000u * 8);
+
+  std::uint64_t writtenBack = 0;
+  int ranges = 0;
+  bool synced = false;
+  for (const TracedCall& traced : trace()) {
+    if (isSync(traced) && traced.ok) synced = true;
+    if (traced.call != "sync_file_range") continue;
+    ASSERT_GE(traced.paths.size(), 3u);
+    const std::uint64_t offset = std::stoull(traced.paths[traced.paths.size() - 2]);
+    const std::uint64_t length = std::stoull(traced.paths.back());
+    EXPECT_FALSE(synced) << "a range written back after a sync";
+    EXPECT_TRUE(traced.ok);
+    EXPECT_EQ(offset, writtenBack);
+    EXPECT_EQ((offset + length) % 4096, 0u);
+    writtenBack = offset + length;
+    ++ranges;
+  }
+  EXPECT_LE(writtenBack, size);
+  EXPECT_GE(ranges, 2) << logFolder_.read("calls.log");
+}
+#endif
+
 struct SyncFailureCase {
   std::string name;
   int error;         // what the sync fails with

@@ -1,6 +1,7 @@
 // Preloaded into the program by the durable-write tests: logs every data sync and rename, in
 // order, to the file that SUPERPOSE_SYNC_LOG names, and fails the syncs with the error number
-// that SUPERPOSE_SYNC_FAIL gives. One line a call: "<call> <path> [<new path>] ok|failed".
+// that SUPERPOSE_SYNC_FAIL gives. One line a call: "<call> <path> [<new path>] ok|failed"; a
+// request to start writing a range back: "sync_file_range <path> <offset> <length> ok|failed".
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <unistd.h>
@@ -19,6 +20,7 @@ using SyncCall = int (*)(int);
 using RenameCall = int (*)(const char*, const char*);
 using RenameAtCall = int (*)(int, const char*, int, const char*);
 using RenameAt2Call = int (*)(int, const char*, int, const char*, unsigned);
+using SyncRangeCall = int (*)(int, off64_t, off64_t, unsigned int);
 
 // The definition of `name` that the wrapper hides (the C library's).
 template <typename Call>
@@ -122,6 +124,24 @@ int traceRenameAt(const char* call, int fromFolder, const char* from, int toFold
 }
 
 }  // namespace
+
+extern "C" int sync_file_range(int fd, off64_t offset, off64_t count, unsigned int flags) {
+  static const SyncRangeCall real = nextDefinition<SyncRangeCall>("sync_file_range");
+  int result = real(fd, offset, count, flags);
+  int savedError = errno;
+  char path[kPathLength];
+  pathOfDescriptor(fd, path);
+  char offsetText[24] = {};
+  char countText[24] = {};
+  std::to_chars(offsetText, offsetText + sizeof offsetText - 1, offset);
+  std::to_chars(countText, countText + sizeof countText - 1, count);
+  LogLine line;
+  line.add(
+      {"sync_file_range ", path, " ", offsetText, " ", countText, result == 0 ? " ok" : " failed"});
+  errno = savedError;
+  writeToLog(line);
+  return result;
+}
 
 extern "C" int fsync(int fd) {
   static const SyncCall real = nextDefinition<SyncCall>("fsync");
