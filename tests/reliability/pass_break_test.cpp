@@ -1,4 +1,4 @@
-// The break signal at several points of a long pass (three one-minute years): exit status 255,
+// The break signal at several points of a long pass (six one-minute years): exit status 255,
 // no report, no temporary file, the inputs byte for byte as they were, and an earlier file of
 // the output's name unchanged.
 #include <gtest/gtest.h>
@@ -12,7 +12,8 @@ namespace {
 
 using namespace transcript;
 
-constexpr long kRecords = 3 * 525600;
+// Long enough that the pass is still running when the signal comes, even on a busy machine.
+constexpr long kRecords = 6 * 525600;
 constexpr const char* kEarlier = "earlier result\r\n";
 
 const std::string& firstInput() {
@@ -58,7 +59,7 @@ TEST_P(BreakDuringPass, EndsWith255AndLeavesTheFolderAsItWas) {
   EXPECT_TRUE(folder.read("01DHW002.txt") == secondInput()) << "second input changed";
 }
 
-// Near the start, in the middle and late in the pass (each leaves at least a year to go).
+// Near the start, early and in the middle of the pass (each leaves at least four years to go).
 INSTANTIATE_TEST_SUITE_P(Points, BreakDuringPass, testing::Values(10, 100, 200),
                          [](const testing::TestParamInfo<int>& info) {
                            return "After" + std::to_string(info.param) + "Percent";
