@@ -5,6 +5,10 @@
 #include <bit>
 #include <cstdint>
 #include <cstring>
+#include <initializer_list>
+#if (defined(__SSE2__) && defined(__x86_64__)) || defined(_M_X64)
+#include <emmintrin.h>
+#endif
 
 #include "numbers/real48.h"
 
@@ -77,6 +81,51 @@ inline bool sixPlaceDigits(std::uint64_t word, std::uint32_t& digits) {
   digits = static_cast<std::uint32_t>(eight);
   return true;
 }
+
+#if (defined(__SSE2__) && defined(__x86_64__)) || defined(_M_X64)
+#define SUPERPOSE_TWO_SIX_PLACE_RECORDS 1
+// The sixteen characters at `p` as two six-place records, each as sixPlaceDigits takes it: true
+// with both numbers when both are, false (nothing given) when either is not. With SSE2, which
+// every x86-64 processor has: the checks of all sixteen characters at once, the digits combined
+// by multiply-adds.
+inline bool twoSixPlaceRecords(const char* p, std::uint32_t& first, std::uint32_t& second) {
+  const __m128i text = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+  const __m128i values = _mm_sub_epi8(text, _mm_set1_epi8('0'));
+  const __m128i digits = _mm_cmpeq_epi8(_mm_min_epu8(values, _mm_set1_epi8(9)), values);
+  const auto digitMask = static_cast<unsigned>(_mm_movemask_epi8(digits));
+  const auto blankMask =
+      static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(text, _mm_set1_epi8(' '))));
+  const __m128i lineEnds = _mm_set_epi8('\n', '\r', 0, 0, 0, 0, 0, 0, '\n', '\r', 0, 0, 0, 0, 0, 0);
+  const auto lineEndMask = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(text, lineEnds)));
+  if ((lineEndMask & 0xC0C0) != 0xC0C0) return false;
+  // Each record's six places: digits at the end, at least one, blanks in front of them.
+  for (unsigned shift : {0u, 8u}) {
+    const unsigned placeDigits = (digitMask >> shift) & 0x3F;
+    const unsigned placeBlanks = (blankMask >> shift) & 0x3F;
+    if ((placeDigits | placeBlanks) != 0x3F ||
+        placeDigits + (placeDigits & (0 - placeDigits)) != 0x40) {
+      return false;
+    }
+  }
+  // The digits, blanks and line ends as 0; then pairs, then pairs of pairs, of each record.
+  const __m128i places = _mm_set_epi8(0, 0, -1, -1, -1, -1, -1, -1, 0, 0, -1, -1, -1, -1, -1, -1);
+  const __m128i numbers = _mm_and_si128(_mm_and_si128(values, digits), places);
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i tensAndOnes = _mm_set_epi16(0, 0, 1, 10, 1, 10, 1, 10);
+  const __m128i firstPairs = _mm_madd_epi16(_mm_unpacklo_epi8(numbers, zero), tensAndOnes);
+  const __m128i secondPairs = _mm_madd_epi16(_mm_unpackhi_epi8(numbers, zero), tensAndOnes);
+  // Words: the first record's three pairs and 0, then the second's.
+  const __m128i pairs = _mm_packs_epi32(firstPairs, secondPairs);
+  const __m128i hundreds = _mm_madd_epi16(pairs, _mm_set_epi16(0, 1, 1, 100, 0, 1, 1, 100));
+  // Double words: the first record's four leading digits and its last two, then the second's.
+  const auto low = static_cast<std::uint64_t>(_mm_cvtsi128_si64(hundreds));
+  const auto high =
+      static_cast<std::uint64_t>(_mm_cvtsi128_si64(_mm_unpackhi_epi64(hundreds, hundreds)));
+  first = static_cast<std::uint32_t>(low) * 100 + static_cast<std::uint32_t>(low >> 32);
+  second = static_cast<std::uint32_t>(high) * 100 + static_cast<std::uint32_t>(high >> 32);
+  return true;
+}
+#endif
 
 // The other records of the program's own profiles: a whole number right-aligned in six places
 // ("   240" CR LF) or tenths in seven ("  240.5" CR LF), as the pass writes them. The value is

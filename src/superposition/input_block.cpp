@@ -74,6 +74,19 @@ std::uint32_t takeOwnFormRecords(const char*& next, const char* end, std::uint32
       continue;
     }
     std::uint32_t digits = 0;
+#ifdef SUPERPOSE_TWO_SIX_PLACE_RECORDS
+    // Two six-place records at once, with a byte to spare behind them.
+    std::uint32_t secondDigits = 0;
+    if (end - p >= 17 && limit - record >= 2 && twoSixPlaceRecords(p, digits, secondDigits)) {
+      if (digits != 0) entries.push_back({record, Real48{static_cast<double>(digits)}});
+      if (secondDigits != 0) {
+        entries.push_back({record + 1, Real48{static_cast<double>(secondDigits)}});
+      }
+      p += 16;
+      record += 2;
+      continue;
+    }
+#endif
     if (std::endian::native == std::endian::little && sixPlaceDigits(first8, digits)) {
       // A whole flow in six places, the common non-zero record.
       if (digits != 0) entries.push_back({record, Real48{static_cast<double>(digits)}});

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <random>
 #include <string>
 
@@ -148,3 +149,47 @@ TEST(RecordScan, ShortFormsNeedTheWholeRecordBuffered) {
 }
 
 }  // namespace
+
+#ifdef SUPERPOSE_TWO_SIX_PLACE_RECORDS
+namespace {
+
+// Eight characters as the little-endian machine loads them, as sixPlaceDigits takes them.
+std::uint64_t wordOf(const char* text) {
+  std::uint64_t word = 0;
+  std::memcpy(&word, text, 8);
+  return word;
+}
+
+// Two records at once are taken exactly when each is a six-place record, with its number.
+TEST(RecordScan, TwoSixPlaceRecordsAsEachAlone) {
+  const std::string alphabet = std::string(" 0123456789!/:.-+\t\r\n\x10\xb0\x1a\x80\xff", 25);
+  std::mt19937_64 random(2026);
+  int bothTaken = 0;
+  for (int i = 0; i < 300000; ++i) {
+    std::string text(16, ' ');
+    for (int half = 0; half < 2; ++half) {
+      int blanks = static_cast<int>(random() % 7);  // 6: no digit at all
+      for (int k = 0; k < 6; ++k) {
+        text[8 * half + k] = k < blanks ? ' ' : static_cast<char>('0' + random() % 10);
+      }
+      text[8 * half + 6] = '\r';
+      text[8 * half + 7] = '\n';
+      // Now and then any character anywhere, line ends included.
+      if (random() % 6 == 0) text[8 * half + random() % 8] = alphabet[random() % alphabet.size()];
+    }
+    std::uint32_t firstAlone = 0, secondAlone = 0;
+    const bool expected = sixPlaceDigits(wordOf(text.data()), firstAlone) &&
+                          sixPlaceDigits(wordOf(text.data() + 8), secondAlone);
+    std::uint32_t first = 0, second = 0;
+    const bool taken = twoSixPlaceRecords(text.data(), first, second);
+    ASSERT_EQ(taken, expected) << '"' << text << '"';
+    if (!taken) continue;
+    ++bothTaken;
+    EXPECT_EQ(first, firstAlone) << '"' << text << '"';
+    EXPECT_EQ(second, secondAlone) << '"' << text << '"';
+  }
+  EXPECT_GT(bothTaken, 100000);
+}
+
+}  // namespace
+#endif
