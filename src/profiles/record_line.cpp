@@ -106,3 +106,14 @@ std::size_t writeRecordLineText(Real48 sum, std::int16_t timeScale, char* out) {
   out[text.size() + 1] = '\n';
   return text.size() + 2;
 }
+
+std::size_t writeWholeRecordLine(std::uint64_t sum, std::int16_t timeScale, char* out) {
+  if (std::endian::native == std::endian::little && (timeScale == 1 || timeScale == 6) &&
+      sum < kMillion) {
+    const std::uint64_t line =
+        sum < kTabledLines ? kSmallLines[sum] : sixPlaces(static_cast<std::uint32_t>(sum));
+    std::memcpy(out, &line, 8);
+    return 8;
+  }
+  return writeRecordLineText(Real48{static_cast<double>(sum)}, timeScale, out);
+}

@@ -13,3 +13,7 @@ inline constexpr std::size_t kLongestRecordLine = 66;
 // Writes the record line of `sum` at `timeScale` (the text formatRecordText gives, then CR LF)
 // to `out`, which has room for kLongestRecordLine characters; returns how many it wrote.
 std::size_t writeRecordLineText(Real48 sum, std::int16_t timeScale, char* out);
+
+// The same for a whole sum below 2^40 (which the type holds exactly), without going through the
+// real type for the common sums.
+std::size_t writeWholeRecordLine(std::uint64_t sum, std::int16_t timeScale, char* out);

@@ -207,7 +207,15 @@ bool Superposition::addWholeFlows(PassBlock& block, PassObserver& observer) {
   const std::vector<std::uint64_t>& first = parts[0].stepSums;
   const std::vector<std::uint64_t>& second = parts[1].stepSums;
   for (std::uint32_t record = 0; record < block.records; ++record) {
-    writeStepSum(Real48{static_cast<double>(first[record] + second[record])}, observer);
+    const std::uint64_t stepSum = first[record] + second[record];
+    if (char* room = recordLineRoom(output_)) {
+      // The common case, as in writeStepSum, without the real type.
+      commitRecordLine(output_, writeWholeRecordLine(stepSum, timeScale_, room));
+      ++position_.record;
+      if (position_.record % kProgressInterval == 0) observer.recordsDone(position_.record);
+    } else {
+      writeStepSum(Real48{static_cast<double>(stepSum)}, observer);
+    }
   }
   yearLitres_ = Real48{static_cast<double>(units) * place};
   return true;

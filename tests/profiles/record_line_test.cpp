@@ -57,4 +57,21 @@ TEST(RecordLine, RandomValuesMatchTheGeneralText) {
   }
 }
 
+// Whole sums, as the pass adds whole flows: every one below 1,100,000, and large ones up to
+// 2^40, at every time scale.
+TEST(RecordLine, WholeSumsMatchTheGeneralText) {
+  auto expectSameWholeLine = [](std::uint64_t sum) {
+    for (std::int16_t timeScale : {1, 6, 60}) {
+      char line[kLongestRecordLine];
+      std::size_t length = writeWholeRecordLine(sum, timeScale, line);
+      ASSERT_EQ(std::string(line, length), generalLine(static_cast<double>(sum), timeScale))
+          << "sum " << sum << " at time scale " << timeScale;
+    }
+  };
+  for (std::uint64_t sum = 0; sum < 1100000; ++sum) expectSameWholeLine(sum);
+  std::mt19937_64 random(13);
+  std::uniform_int_distribution<std::uint64_t> large(0, (std::uint64_t{1} << 40) - 1);
+  for (int i = 0; i < 50000; ++i) expectSameWholeLine(large(random));
+}
+
 }  // namespace
