@@ -86,6 +86,7 @@ void readInputsBlock(std::vector<std::unique_ptr<PassInput>>& inputs, std::size_
     std::uint32_t limit = failure.record == kNoRecord
                               ? block.records
                               : failure.record + (entry < failure.input ? 1 : 0);
+    if (entry + 1 < last) prefetchRecords(*inputs[entry + 1], limit);
     BlockRead read = readInputBlock(*inputs[entry], limit, false, block.entries[entry]);
     if (read.stop == BlockStop::readFailure) takeFailure(failure, read.count - 1, entry);
     // Just read, the input's entries are at hand.

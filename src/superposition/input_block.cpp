@@ -155,6 +155,15 @@ BlockRead readRecords(PassInput& input, std::uint32_t limit, bool endsThePass,
 
 }  // namespace
 
+void prefetchRecords(const PassInput& input, std::uint32_t records) {
+  constexpr std::size_t kCacheLine = 64;
+  const char* begin = input.file.bufferedBegin();
+  const char* end = input.file.bufferedEnd();
+  // The program's own records take eight characters.
+  if (static_cast<std::size_t>(end - begin) / 8 > records) end = begin + std::size_t{8} * records;
+  for (const char* p = begin; p < end; p += kCacheLine) __builtin_prefetch(p);
+}
+
 BlockRead readInputBlock(PassInput& input, std::uint32_t limit, bool endsThePass,
                          std::vector<BlockEntry>& entries) {
   entries.clear();

@@ -39,3 +39,8 @@ BlockRead readInputBlock(PassInput& input, std::uint32_t limit, bool endsThePass
                          std::vector<BlockEntry>& entries);
 
 inline constexpr std::uint32_t kNoRecord = 0xFFFFFFFF;
+
+// Asks the processor to fetch the buffered text of the input's next `records` records (at most
+// the buffer's) into its cache, while another input is read: the block reads the inputs in
+// turn, and an input's buffer has mostly left the cache by the time its turn comes again.
+void prefetchRecords(const PassInput& input, std::uint32_t records);
