@@ -101,7 +101,7 @@ void readPassBlock(std::vector<std::unique_ptr<PassInput>>& inputs, std::uint32_
   // All inputs are in the first part; the second holds none.
   WholeFlowSums& none = block.wholeFlows[1];
   none.usable = true;
-  none.place = 0.0;
+  none.place = block.wholeFlows[0].place;
   none.yearUnits = 0;
   none.stepSums.assign(block.records, 0);
   if (block.failure.record != kNoRecord) return;

@@ -184,41 +184,98 @@ void Superposition::addBlock(PassBlock& block, PassObserver& observer,
 bool Superposition::addWholeFlows(PassBlock& block, PassObserver& observer) {
   WholeFlowSums* parts = block.wholeFlows;
   if (block.failure.record != kNoRecord || !parts[0].usable || !parts[1].usable ||
-      inputs_.size() > kWholeFlowsBelow || !(yearLitres_.value > 0.0)) {
+      inputs_.size() > kWholeFlowsBelow) {
     return false;
   }
   // The litres as units of their last place: the block's units add to them exactly while the
   // total stays within the binade. A part counted at another place (the litres of the blocks
   // before were not known yet) is counted again.
-  const double place = lastPlaceOf(yearLitres_);
-  flowUnits_.setPlace(place);
-  if (parts[0].place != place) {
-    recountYearUnits(block.entries, 0, block.entries.size(), flowUnits_, parts[0]);
-    parts[1].yearUnits = 0;
-    if (!parts[0].usable) return false;
-  } else if (parts[1].place != place) {
-    recountYearUnits(block.entries, 0, block.entries.size(), flowUnits_, parts[1]);
-    parts[0].yearUnits = 0;
-    if (!parts[1].usable) return false;
+  double place = 0.0;
+  std::uint64_t units = kBinadeUnits;
+  if (yearLitres_.value > 0.0) {
+    place = lastPlaceOf(yearLitres_);
+    flowUnits_.setPlace(place);
+    if (parts[0].place != place || parts[1].place != place) {
+      recountYearUnits(block.entries, 0, block.entries.size(), flowUnits_, parts[0]);
+      parts[1].yearUnits = 0;
+    }
+    units = static_cast<std::uint64_t>(yearLitres_.value / place) + parts[0].yearUnits +
+            parts[1].yearUnits;
   }
-  const auto units = static_cast<std::uint64_t>(yearLitres_.value / place) + parts[0].yearUnits +
-                     parts[1].yearUnits;
-  if (units >= kBinadeUnits) return false;
   const std::vector<std::uint64_t>& first = parts[0].stepSums;
   const std::vector<std::uint64_t>& second = parts[1].stepSums;
+  if (units >= kBinadeUnits) {
+    // The litres leave their binade within the block (or start from nothing): record by record.
+    addWholeFlowsAcrossBinades(block, observer);
+    return true;
+  }
   for (std::uint32_t record = 0; record < block.records; ++record) {
-    const std::uint64_t stepSum = first[record] + second[record];
-    if (char* room = recordLineRoom(output_)) {
-      // The common case, as in writeStepSum, without the real type.
-      commitRecordLine(output_, writeWholeRecordLine(stepSum, timeScale_, room));
-      ++position_.record;
-      if (position_.record % kProgressInterval == 0) observer.recordsDone(position_.record);
-    } else {
-      writeStepSum(Real48{static_cast<double>(stepSum)}, observer);
-    }
+    writeWholeStepSum(first[record] + second[record], observer);
   }
   yearLitres_ = Real48{static_cast<double>(units) * place};
   return true;
+}
+
+void Superposition::addWholeFlowsAcrossBinades(const PassBlock& block, PassObserver& observer) {
+  const std::vector<std::vector<BlockEntry>>& entries = block.entries;
+  const std::uint32_t records = block.records;
+  // Each input's first entry of the records not yet added.
+  std::vector<std::size_t>& next = nextEntries_;
+  next.assign(entries.size(), 0);
+  std::vector<std::uint64_t>& recordUnits = recordUnits_;
+  recordUnits.assign(records, 0);
+  double place = yearLitres_.value > 0.0 ? lastPlaceOf(yearLitres_) : 0.0;
+  std::uint64_t units = place != 0.0 ? static_cast<std::uint64_t>(yearLitres_.value / place) : 0;
+  // The units of each record after those added, at `place`.
+  auto countUnitsOfTheRest = [&](std::uint32_t from) {
+    std::fill(recordUnits.begin() + from, recordUnits.end(), 0);
+    flowUnits_.setPlace(place);
+    for (std::size_t input = 0; input < entries.size(); ++input) {
+      for (std::size_t at = next[input]; entries[input][at].record < records; ++at) {
+        const BlockEntry& entry = entries[input][at];
+        recordUnits[entry.record] +=
+            flowUnits_.ofFlow(static_cast<std::uint32_t>(entry.value.value));
+      }
+    }
+  };
+  if (place != 0.0) countUnitsOfTheRest(0);
+  for (std::uint32_t record = 0; record < records; ++record) {
+    if (place != 0.0 && units + recordUnits[record] < kBinadeUnits) {
+      units += recordUnits[record];
+    } else {
+      // The record that leaves the binade: its values one by one, in input order, as the
+      // value-by-value pass adds them; then the units of the records after it, at the new place.
+      Real48 litres{place != 0.0 ? static_cast<double>(units) * place : 0.0};
+      for (std::size_t input = 0; input < entries.size(); ++input) {
+        std::size_t& at = next[input];
+        while (entries[input][at].record < record) ++at;
+        for (; entries[input][at].record == record; ++at) {
+          const Real48 perMinute =
+              checked(litresPerMinute_.of(entries[input][at].value), StopSite::yearLitresDivide);
+          litres = checked(addReal(perMinute, litres), StopSite::yearLitresAdd);
+        }
+      }
+      if (litres.value > 0.0) {
+        place = lastPlaceOf(litres);
+        units = static_cast<std::uint64_t>(litres.value / place);
+        countUnitsOfTheRest(record + 1);
+      }
+    }
+    writeWholeStepSum(block.wholeFlows[0].stepSums[record] + block.wholeFlows[1].stepSums[record],
+                      observer);
+  }
+  yearLitres_ = Real48{place != 0.0 ? static_cast<double>(units) * place : 0.0};
+}
+
+void Superposition::writeWholeStepSum(std::uint64_t stepSum, PassObserver& observer) {
+  if (char* room = recordLineRoom(output_)) {
+    // The common case, as in writeStepSum, without the real type.
+    commitRecordLine(output_, writeWholeRecordLine(stepSum, timeScale_, room));
+    ++position_.record;
+    if (position_.record % kProgressInterval == 0) observer.recordsDone(position_.record);
+  } else {
+    writeStepSum(Real48{static_cast<double>(stepSum)}, observer);
+  }
 }
 
 void Superposition::writeStepSum(Real48 stepSum, PassObserver& observer) {

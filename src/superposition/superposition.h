@@ -81,8 +81,11 @@ class Superposition {
   // Adds a block of whole flows as whole numbers, when that gives exactly what adding them one
   // by one gives; false, with nothing done, otherwise.
   bool addWholeFlows(PassBlock& block, PassObserver& observer);
+  // The same for a block whose year's litres leave their binade: record by record.
+  void addWholeFlowsAcrossBinades(const PassBlock& block, PassObserver& observer);
   // Writes a record's sum, unobserved, and counts the record.
   void writeStepSum(Real48 stepSum, PassObserver& observer);
+  void writeWholeStepSum(std::uint64_t stepSum, PassObserver& observer);
   void reportLongerInputs(PassObserver& observer);
 
   std::int16_t timeScale_;
@@ -94,6 +97,8 @@ class Superposition {
   LitresPerMinute litresPerMinute_;
   Real48 yearLitres_;                      // the sum of value / 60 over every record of every input
   FlowUnits flowUnits_{litresPerMinute_};  // the pass's own, at the place of yearLitres_
-  std::uint64_t lastInputOffset_ = 0;      // how far the pass has read the last input
+  std::vector<std::size_t> nextEntries_;   // across binades: each input's next entry
+  std::vector<std::uint64_t> recordUnits_;  // across binades: each record's units
+  std::uint64_t lastInputOffset_ = 0;       // how far the pass has read the last input
   PassPosition position_;
 };

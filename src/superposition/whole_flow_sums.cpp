@@ -61,9 +61,6 @@ void recountYearUnits(const std::vector<std::vector<BlockEntry>>& entries, std::
       if (entry.record == kNoRecord) break;
       sums.yearUnits += units.ofFlow(static_cast<std::uint32_t>(entry.value.value));
     }
-    if (sums.yearUnits >= kBinadeUnits) {
-      sums.usable = false;
-      return;
-    }
+    if (sums.yearUnits >= kBinadeUnits) return;  // beyond the binade: no need to count on
   }
 }

@@ -31,6 +31,6 @@ void sumInputWholeFlows(const std::vector<BlockEntry>& entries, bool knownWhole,
                         WholeFlowSums& sums);
 
 // Counts the year's units of inputs [first, last) again, at `units`' place (not 0), for sums
-// counted at another place.
+// counted at another place; stops once they reach kBinadeUnits.
 void recountYearUnits(const std::vector<std::vector<BlockEntry>>& entries, std::size_t first,
                       std::size_t last, FlowUnits& units, WholeFlowSums& sums);
