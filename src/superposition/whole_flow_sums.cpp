@@ -26,24 +26,16 @@ void sumKnownWholeFlows(const std::vector<BlockEntry>& entries, std::uint32_t re
 
 }  // namespace
 
-void sumInputWholeFlows(const std::vector<BlockEntry>& entries, bool knownWhole, FlowUnits& units,
+void sumInputWholeFlows(const std::vector<BlockEntry>& entries, bool wholeFlows, FlowUnits& units,
                         WholeFlowSums& sums) {
   if (!sums.usable) return;
-  const auto records = static_cast<std::uint32_t>(sums.stepSums.size());
-  const bool counting = sums.place != 0.0;
-  if (!knownWhole) {
-    for (const BlockEntry& entry : entries) {
-      if (entry.record >= records) break;
-      const double value = entry.value.value;
-      if (!(value > 0.0 && value < kWholeFlowsBelow) ||
-          static_cast<double>(static_cast<std::uint32_t>(value)) != value) {
-        sums.usable = false;
-        return;
-      }
-    }
+  if (!wholeFlows) {
+    sums.usable = false;
+    return;
   }
+  const auto records = static_cast<std::uint32_t>(sums.stepSums.size());
   // Two loops, so that the common one does not ask whether to count.
-  if (counting) {
+  if (sums.place != 0.0) {
     sumKnownWholeFlows(entries, records, true, units, sums);
   } else {
     sumKnownWholeFlows(entries, records, false, units, sums);

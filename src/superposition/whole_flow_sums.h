@@ -25,9 +25,10 @@ struct WholeFlowSums {
 void startWholeFlows(std::uint32_t records, const FlowUnits& units, WholeFlowSums& sums);
 
 // Adds one input's non-zero records of the block, ending with kNoRecord; those at or past the
-// block's records (read ahead of a failure) are left out. `knownWhole`: the reading found them
-// all whole flows below kWholeFlowsBelow (otherwise each is checked here).
-void sumInputWholeFlows(const std::vector<BlockEntry>& entries, bool knownWhole, FlowUnits& units,
+// block's records (read ahead of a failure) are left out. `wholeFlows`: the reading found every
+// one a whole flow below kWholeFlowsBelow (BlockRead::wholeFlows); otherwise the part cannot be
+// summed so.
+void sumInputWholeFlows(const std::vector<BlockEntry>& entries, bool wholeFlows, FlowUnits& units,
                         WholeFlowSums& sums);
 
 // Counts the year's units of inputs [first, last) again, at `units`' place (not 0), for sums
