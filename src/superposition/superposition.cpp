@@ -181,31 +181,26 @@ void Superposition::addBlock(PassBlock& block, PassObserver& observer,
   }
 }
 
-bool Superposition::addWholeFlows(PassBlock& block, PassObserver& observer) {
-  WholeFlowSums* parts = block.wholeFlows;
+bool Superposition::addWholeFlows(const PassBlock& block, PassObserver& observer) {
+  const WholeFlowSums* parts = block.wholeFlows;
   if (block.failure.record != kNoRecord || !parts[0].usable || !parts[1].usable ||
       inputs_.size() > kWholeFlowsBelow) {
     return false;
   }
-  // The litres as units of their last place: the block's units add to them exactly while the
-  // total stays within the binade. A part counted at another place (the litres of the blocks
-  // before were not known yet) is counted again.
-  double place = 0.0;
-  std::uint64_t units = kBinadeUnits;
-  if (yearLitres_.value > 0.0) {
-    place = lastPlaceOf(yearLitres_);
-    flowUnits_.setPlace(place);
-    if (parts[0].place != place || parts[1].place != place) {
-      recountYearUnits(block.entries, 0, block.entries.size(), flowUnits_, parts[0]);
-      parts[1].yearUnits = 0;
-    }
-    units = static_cast<std::uint64_t>(yearLitres_.value / place) + parts[0].yearUnits +
-            parts[1].yearUnits;
-  }
   const std::vector<std::uint64_t>& first = parts[0].stepSums;
   const std::vector<std::uint64_t>& second = parts[1].stepSums;
+  // The litres as units of their last place: the block's units add to them exactly while the
+  // total stays within the binade. Otherwise (the litres start from nothing, leave their binade
+  // within the block, or a part was counted at another place because the litres of the blocks
+  // before were not known yet) the block goes record by record.
+  const double place = yearLitres_.value > 0.0 ? lastPlaceOf(yearLitres_) : 0.0;
+  if (place == 0.0 || parts[0].place != place || parts[1].place != place) {
+    addWholeFlowsAcrossBinades(block, observer);
+    return true;
+  }
+  const std::uint64_t units = static_cast<std::uint64_t>(yearLitres_.value / place) +
+                              parts[0].yearUnits + parts[1].yearUnits;
   if (units >= kBinadeUnits) {
-    // The litres leave their binade within the block (or start from nothing): record by record.
     addWholeFlowsAcrossBinades(block, observer);
     return true;
   }

@@ -80,7 +80,7 @@ class Superposition {
                 std::vector<Real48>& values);
   // Adds a block of whole flows as whole numbers, when that gives exactly what adding them one
   // by one gives; false, with nothing done, otherwise.
-  bool addWholeFlows(PassBlock& block, PassObserver& observer);
+  bool addWholeFlows(const PassBlock& block, PassObserver& observer);
   // The same for a block whose year's litres leave their binade: record by record.
   void addWholeFlowsAcrossBinades(const PassBlock& block, PassObserver& observer);
   // Writes a record's sum, unobserved, and counts the record.

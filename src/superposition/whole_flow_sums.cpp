@@ -43,16 +43,3 @@ void sumInputWholeFlows(const std::vector<BlockEntry>& entries, bool wholeFlows,
   // Also keeps the units far from wrapping round: one input's block adds fewer than 2^52.
   if (sums.yearUnits >= kBinadeUnits) sums.usable = false;
 }
-
-void recountYearUnits(const std::vector<std::vector<BlockEntry>>& entries, std::size_t first,
-                      std::size_t last, FlowUnits& units, WholeFlowSums& sums) {
-  sums.place = units.place();
-  sums.yearUnits = 0;
-  for (std::size_t input = first; input < last; ++input) {
-    for (const BlockEntry& entry : entries[input]) {
-      if (entry.record == kNoRecord) break;
-      sums.yearUnits += units.ofFlow(static_cast<std::uint32_t>(entry.value.value));
-    }
-    if (sums.yearUnits >= kBinadeUnits) return;  // beyond the binade: no need to count on
-  }
-}

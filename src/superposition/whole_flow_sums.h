@@ -4,7 +4,6 @@
 // each input just after it was read, and put together.
 #pragma once
 
-#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -30,8 +29,3 @@ void startWholeFlows(std::uint32_t records, const FlowUnits& units, WholeFlowSum
 // summed so.
 void sumInputWholeFlows(const std::vector<BlockEntry>& entries, bool wholeFlows, FlowUnits& units,
                         WholeFlowSums& sums);
-
-// Counts the year's units of inputs [first, last) again, at `units`' place (not 0), for sums
-// counted at another place; stops once they reach kBinadeUnits.
-void recountYearUnits(const std::vector<std::vector<BlockEntry>>& entries, std::size_t first,
-                      std::size_t last, FlowUnits& units, WholeFlowSums& sums);
