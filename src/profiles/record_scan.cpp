@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <cstring>
 
+#include "numbers/small_quotients.h"
+
 namespace {
 
 constexpr char kCtrlZ = 26;
@@ -123,6 +125,21 @@ bool sixPlaces(const char* text, std::uint32_t& digits) {
   }
 }
 
+// The five places in front of the point and the tenth behind it as one number of tenths.
+bool tenthsPlaces(const char* text, std::uint32_t& tenths) {
+  if constexpr (std::endian::native == std::endian::little) {
+    std::uint64_t word = 0;
+    std::memcpy(&word, text, 8);
+    return tenthsDigits(word, text[8], tenths);
+  } else {
+    std::uint32_t digits = 0;
+    auto tenth = static_cast<std::uint32_t>(static_cast<unsigned char>(text[6]) - '0');
+    if (tenth > 9 || !rightAlignedDigits(text, 5, digits)) return false;
+    tenths = digits * 10 + tenth;
+    return true;
+  }
+}
+
 }  // namespace
 
 bool scanShortRecord(const char* begin, const char* end, ScannedRecord& record) {
@@ -132,13 +149,10 @@ bool scanShortRecord(const char* begin, const char* end, ScannedRecord& record) 
     record = {Real48{static_cast<double>(digits)}, begin + 8};
     return true;
   }
-  if (begin[5] == '.' && begin[7] == '\r' && begin[8] == '\n' &&
-      rightAlignedDigits(begin, 5, digits)) {
-    auto tenth = static_cast<std::uint32_t>(static_cast<unsigned char>(begin[6]) - '0');
-    if (tenth > 9) return false;
-    std::uint32_t all = digits * 10 + tenth;
-    record = {all == 0 ? Real48{} : decimalValue(all, 1, false), begin + 9};
-    return true;
-  }
-  return false;
+  if (begin[5] != '.' || begin[7] != '\r' || begin[8] != '\n') return false;
+  // "  dddd.d" CR LF: the places in front of the point, the last of them a digit, and the tenth.
+  std::uint32_t tenths = 0;
+  if (!tenthsPlaces(begin, tenths)) return false;
+  record = {tenths == 0 ? Real48{} : realFromTenths(tenths), begin + 9};
+  return true;
 }

@@ -82,6 +82,26 @@ inline bool sixPlaceDigits(std::uint64_t word, std::uint32_t& digits) {
   return true;
 }
 
+// The number of tenths of a record "  dddd.d" CR LF (among them "    0.0"), read as one 64-bit
+// word as sixPlaceDigits takes it, and the ninth character behind it: blanks, then at least one
+// digit in front of the point, then the tenth; false for anything else.
+inline bool tenthsDigits(std::uint64_t word, char ninth, std::uint32_t& tenths) {
+  constexpr std::uint64_t kPoint = std::uint64_t{'.'} << 40;
+  constexpr std::uint64_t kCarriageReturn = std::uint64_t{'\r'} << 56;
+  // The place in front of the point must not be a blank (0x2_): a digit's high half is 3.
+  constexpr std::uint64_t kHighHalfInFrontOfPoint = std::uint64_t{0xF0} << 32;
+  if ((word & (std::uint64_t{0xFF} << 40 | std::uint64_t{0xFF} << 56)) !=
+          (kPoint | kCarriageReturn) ||
+      ninth != '\n' || (word & kHighHalfInFrontOfPoint) != (std::uint64_t{0x30} << 32)) {
+    return false;
+  }
+  // The tenth moved next to the five places makes a six-place record of tenths.
+  constexpr std::uint64_t kFivePlaces = 0x000000FFFFFFFFFF;
+  constexpr std::uint64_t kLineEnd = std::uint64_t{0x0A0D} << 48;
+  const std::uint64_t tenth = (word >> 48) & 0xFF;
+  return sixPlaceDigits((word & kFivePlaces) | (tenth << 40) | kLineEnd, tenths);
+}
+
 #if (defined(__SSE2__) && defined(__x86_64__)) || defined(_M_X64)
 #define SUPERPOSE_TWO_SIX_PLACE_RECORDS 1
 // The sixteen characters at `p` as two six-place records, each as sixPlaceDigits takes it: true

@@ -1,33 +1,11 @@
-// The pass's blocks: read in the order of the record-by-record pass, sorted by record, and read
-// ahead on a second thread.
+// The pass's blocks: read in the order of the record-by-record pass, and read ahead on a second
+// thread.
 #include "superposition/block_reader.h"
 
 #include <algorithm>
 #include <span>
 
 #include "failure/run_error.h"
-
-void sortByRecord(PassBlock& block) {
-  const std::uint32_t records = block.records;
-  std::vector<std::uint32_t>& starts = block.recordStarts;
-  starts.assign(records + 2, 0);
-  for (const auto& entries : block.entries) {
-    for (const BlockEntry& entry : entries) {
-      if (entry.record < records) ++starts[entry.record + 2];
-    }
-  }
-  for (std::uint32_t record = 2; record < records + 2; ++record) {
-    starts[record] += starts[record - 1];
-  }
-  // starts[r + 1] is now where record r's values begin: placing them moves it to their end,
-  // which is where record r + 1's begin.
-  block.values.resize(starts[records + 1]);
-  for (std::uint32_t input = 0; input < block.entries.size(); ++input) {
-    for (const BlockEntry& entry : block.entries[input]) {
-      if (entry.record < records) block.values[starts[entry.record + 1]++] = {input, entry.value};
-    }
-  }
-}
 
 namespace {
 

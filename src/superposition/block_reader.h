@@ -1,5 +1,5 @@
-// The pass's reading: all inputs a block of records at a time, the non-zero values sorted by
-// record, read ahead on a thread of its own while the pass adds the block before.
+// The pass's reading: all inputs a block of records at a time, each input's non-zero values in
+// record order, read ahead on a thread of its own while the pass adds the block before.
 #pragma once
 
 #include <atomic>
@@ -23,12 +23,6 @@ struct BlockFailure {
   std::uint16_t code = 0;
 };
 
-// A non-zero value of a block and the input it came from.
-struct InputValue {
-  std::uint32_t input;
-  Real48 value;
-};
-
 struct PassBlock {
   std::uint32_t records = 0;  // as many as the last input gave
   bool endsThePass = false;   // the last input ended with the block's last record
@@ -39,16 +33,7 @@ struct PassBlock {
   // Summed as whole flows, when asked for, in two parts: the inputs that the reading thread
   // read, and those that the pass's thread read.
   WholeFlowSums wholeFlows[2];
-  // After sortByRecord: record r's non-zero values, in input order, are
-  // values[recordStarts[r], recordStarts[r + 1]).
-  std::vector<std::uint32_t> recordStarts;
-  std::vector<InputValue> values;
 };
-
-// Sorts the non-zero values of the block's records by record, keeping input order within each
-// record, for a pass that adds them one by one. Entries at or past the block's records (read
-// ahead of a failure) are left out.
-void sortByRecord(PassBlock& block);
 
 // The earlier of two failures in the order the pass takes the records.
 BlockFailure earlierFailure(const BlockFailure& a, const BlockFailure& b);

@@ -9,6 +9,7 @@
 #include <emmintrin.h>
 #endif
 
+#include "numbers/small_quotients.h"
 #include "profiles/record_scan.h"
 
 namespace {
@@ -74,6 +75,18 @@ std::uint32_t takeOwnFormRecords(const char*& next, const char* end, std::uint32
       continue;
     }
     std::uint32_t digits = 0;
+    if (std::endian::native == std::endian::little && p[5] == '.') {
+      // Tenths "  dddd.d" CR LF, as the profiles of a 60-minute step hold them.
+      if (!tenthsDigits(first8, p[8], digits)) break;
+      if (digits != 0) {
+        const Real48 value = realFromTenths(digits);
+        entries.push_back({record, value});
+        wholeFlows = wholeFlows && isWholeFlow(value);
+      }
+      p += 9;
+      ++record;
+      continue;
+    }
 #ifdef SUPERPOSE_TWO_SIX_PLACE_RECORDS
     // Two six-place records at once, with a byte to spare behind them.
     std::uint32_t secondDigits = 0;

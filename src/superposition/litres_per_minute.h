@@ -1,26 +1,15 @@
 // A flow's litres per minute, the flow / 60 rounded to the real type, as the year's litres add
-// it up: from a table for the whole flows below 4096 l/h that most records hold.
+// it up: by integer arithmetic for the flows of every profile, by the division otherwise.
 #pragma once
 
-#include <array>
-#include <cstdint>
-
 #include "numbers/real48.h"
+#include "numbers/small_quotients.h"
 
 class LitresPerMinute {
  public:
-  LitresPerMinute();
-
   // The flow / 60, exactly as divideReal gives it; overflow as it reports it.
   RealResult of(Real48 flow) const {
-    if (flow.value >= 0.0 && flow.value < kTabledFlows) {
-      auto whole = static_cast<std::uint32_t>(flow.value);
-      if (static_cast<double>(whole) == flow.value) return RealResult{Real48{table_[whole]}};
-    }
+    if (std::optional<Real48> quick = quickPerMinute(flow)) return RealResult{*quick};
     return divideReal(flow, realFromInteger(60));
   }
-
- private:
-  static constexpr std::uint32_t kTabledFlows = 4096;
-  std::array<double, kTabledFlows> table_;
 };

@@ -129,10 +129,13 @@ void Superposition::addBlock(PassBlock& block, PassObserver& observer,
   if constexpr (!Observed) {
     if (addWholeFlows(block, observer)) return;
   }
-  sortByRecord(block);
   const bool writing = output_.mode == FileMode::writing;
   const std::size_t inputCount = inputs_.size();
   const BlockFailure& failure = block.failure;
+  const std::vector<std::vector<BlockEntry>>& entries = block.entries;
+  // Each input's first entry of the records not yet added.
+  std::vector<std::size_t>& next = nextEntries_;
+  next.assign(inputCount, 0);
   // Up to a failure: its record's inputs before the failing one are added, then the run stops.
   std::uint32_t wholeRecords = block.records;
   if (failure.record != kNoRecord) {
@@ -146,17 +149,18 @@ void Superposition::addBlock(PassBlock& block, PassObserver& observer,
     if constexpr (Observed) std::fill(values.begin(), values.end(), Real48{});
     // The record's non-zero values in input order, as the step-by-step sum takes them.
     Real48 stepSum;
-    for (std::uint32_t at = block.recordStarts[record]; at < block.recordStarts[record + 1]; ++at) {
-      const InputValue& taken = block.values[at];
-      if (taken.input >= inputsTaken) break;
+    for (std::size_t input = 0; input < inputsTaken; ++input) {
+      const BlockEntry& entry = entries[input][next[input]];
+      if (entry.record != record) continue;
+      ++next[input];
       if constexpr (Observed) {
-        if (!values.empty()) values[taken.input] = taken.value;
+        if (!values.empty()) values[input] = entry.value;
       }
       // The year's litres take each value / 60; the step's sum takes the value itself.
       Real48 litresPerMinute =
-          checked(litresPerMinute_.of(taken.value), StopSite::yearLitresDivide);
+          checked(litresPerMinute_.of(entry.value), StopSite::yearLitresDivide);
       yearLitres_ = checked(addReal(litresPerMinute, yearLitres_), StopSite::yearLitresAdd);
-      stepSum = checked(addReal(stepSum, taken.value), StopSite::stepSumAdd);
+      stepSum = checked(addReal(stepSum, entry.value), StopSite::stepSumAdd);
     }
     if (partial) break;
     if constexpr (Observed) {

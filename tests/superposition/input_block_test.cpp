@@ -129,10 +129,11 @@ std::string randomProfile(std::mt19937& random, int records) {
   static const char* const ownForms[] = {"     0\r\n",  "    0.0\r\n", "   123\r\n", "999999\r\n",
                                          "  240.5\r\n", "    0.7\r\n", "000012\r\n", "99999.9\r\n"};
   static const char* const otherForms[] = {
-      "7\n",        "\r\n",        "3 rest\r",    "1e2\r\n",      "  -4.25\n",  "     0\n",
-      "     0\r",   "   12\r\n",   "0000012\r\n", "  1 2\r\n",    "  +5.5\r\n", "\n\n 8\n",
-      "   12.\r\n", "  .5\r\n",    "    0.0\n",   "  240.50\r\n", "0.05\r\n",   "1234567\r\n",
-      "      \r\n", "       \r\n", "  240.:\r\n", "   12:\r\n",   "  1/2\r\n",  " 12 .5\r\n"};
+      "7\n",        "\r\n",         "3 rest\r",    "1e2\r\n",      "  -4.25\n",  "     0\n",
+      "     0\r",   "   12\r\n",    "0000012\r\n", "  1 2\r\n",    "  +5.5\r\n", "\n\n 8\n",
+      "   12.\r\n", "  .5\r\n",     "    0.0\n",   "  240.50\r\n", "0.05\r\n",   "1234567\r\n",
+      "      \r\n", "       \r\n",  "  240.:\r\n", "   12:\r\n",   "  1/2\r\n",  " 12 .5\r\n",
+      "  240.5\r",  "   12.3\r7\n", "    .5\r\n",  "  2 0.5\r\n",  "  24x.5\r\n"};
   std::string bytes;
   std::uniform_int_distribution<int> pick(0, 99);
   for (int k = 0; k < records; ++k) {

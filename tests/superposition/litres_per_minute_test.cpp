@@ -1,5 +1,5 @@
-// The year's litres take each flow / 60: the table must give exactly what the division gives,
-// at its edges and beyond them.
+// The year's litres take each flow / 60: the quick integer path must give exactly what the
+// division gives, at its edges and beyond them.
 #include "superposition/litres_per_minute.h"
 
 #include <gtest/gtest.h>
