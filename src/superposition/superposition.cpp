@@ -216,34 +216,45 @@ bool Superposition::addWholeFlows(const PassBlock& block, PassObserver& observer
 }
 
 void Superposition::addWholeFlowsAcrossBinades(const PassBlock& block, PassObserver& observer) {
+  // The records are counted a stretch at a time, at the place of the moment: early in the year
+  // the litres leave their binade often, and each time the records counted ahead at the old
+  // place are counted again.
+  constexpr std::uint32_t kCountedAhead = 512;
   const std::vector<std::vector<BlockEntry>>& entries = block.entries;
   const std::uint32_t records = block.records;
-  // Each input's first entry of the records not yet added.
+  // Each input's first entry of the records not yet added, and of those not yet counted.
   std::vector<std::size_t>& next = nextEntries_;
   next.assign(entries.size(), 0);
+  std::vector<std::size_t>& uncounted = uncountedEntries_;
+  uncounted.assign(entries.size(), 0);
   std::vector<std::uint64_t>& recordUnits = recordUnits_;
-  recordUnits.assign(records, 0);
+  recordUnits.resize(kCountedAhead);
   double place = yearLitres_.value > 0.0 ? lastPlaceOf(yearLitres_) : 0.0;
   std::uint64_t units = place != 0.0 ? static_cast<std::uint64_t>(yearLitres_.value / place) : 0;
-  // The units of each record after those added, at `place`.
-  auto countUnitsOfTheRest = [&](std::uint32_t from) {
-    std::fill(recordUnits.begin() + from, recordUnits.end(), 0);
+  // Records [countedFrom, countedTo) have their units at `place` in recordUnits.
+  std::uint32_t countedFrom = 0;
+  std::uint32_t countedTo = 0;
+  auto countFrom = [&](std::uint32_t from) {
+    countedFrom = from;
+    countedTo = std::min(records, from + kCountedAhead);
+    std::fill(recordUnits.begin(), recordUnits.end(), 0);
     flowUnits_.setPlace(place);
     for (std::size_t input = 0; input < entries.size(); ++input) {
-      for (std::size_t at = next[input]; entries[input][at].record < records; ++at) {
+      std::size_t& at = uncounted[input];
+      for (; entries[input][at].record < countedTo; ++at) {
         const BlockEntry& entry = entries[input][at];
-        recordUnits[entry.record] +=
+        recordUnits[entry.record - from] +=
             flowUnits_.ofFlow(static_cast<std::uint32_t>(entry.value.value));
       }
     }
   };
-  if (place != 0.0) countUnitsOfTheRest(0);
   for (std::uint32_t record = 0; record < records; ++record) {
-    if (place != 0.0 && units + recordUnits[record] < kBinadeUnits) {
-      units += recordUnits[record];
+    if (place != 0.0 && record == countedTo) countFrom(record);
+    if (place != 0.0 && units + recordUnits[record - countedFrom] < kBinadeUnits) {
+      units += recordUnits[record - countedFrom];
     } else {
       // The record that leaves the binade: its values one by one, in input order, as the
-      // value-by-value pass adds them; then the units of the records after it, at the new place.
+      // value-by-value pass adds them; then the records after it count at the new place.
       Real48 litres{place != 0.0 ? static_cast<double>(units) * place : 0.0};
       for (std::size_t input = 0; input < entries.size(); ++input) {
         std::size_t& at = next[input];
@@ -253,12 +264,13 @@ void Superposition::addWholeFlowsAcrossBinades(const PassBlock& block, PassObser
               checked(litresPerMinute_.of(entries[input][at].value), StopSite::yearLitresDivide);
           litres = checked(addReal(perMinute, litres), StopSite::yearLitresAdd);
         }
+        uncounted[input] = at;
       }
       if (litres.value > 0.0) {
         place = lastPlaceOf(litres);
         units = static_cast<std::uint64_t>(litres.value / place);
-        countUnitsOfTheRest(record + 1);
       }
+      countedTo = record + 1;
     }
     writeWholeStepSum(block.wholeFlows[0].stepSums[record] + block.wholeFlows[1].stepSums[record],
                       observer);

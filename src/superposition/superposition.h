@@ -98,7 +98,8 @@ class Superposition {
   Real48 yearLitres_;                      // the sum of value / 60 over every record of every input
   FlowUnits flowUnits_{litresPerMinute_};  // the pass's own, at the place of yearLitres_
   std::vector<std::size_t> nextEntries_;   // each input's next entry while a block is added
-  std::vector<std::uint64_t> recordUnits_;  // across binades: each record's units
-  std::uint64_t lastInputOffset_ = 0;       // how far the pass has read the last input
+  std::vector<std::size_t> uncountedEntries_;  // across binades: each input's next to count
+  std::vector<std::uint64_t> recordUnits_;     // across binades: the units of records counted
+  std::uint64_t lastInputOffset_ = 0;          // how far the pass has read the last input
   PassPosition position_;
 };
