@@ -20,23 +20,24 @@ std::uint64_t loadEight(const char* p) {
   return eight;
 }
 
-// True when the 64 characters at `p` are eight zero records "     0" CR LF.
-bool areEightZeroRecords(const char* p) {
+// How many of the eight records in the 64 characters at `p` are zero records "     0" CR LF
+// before the first other one: 8 when all are.
+unsigned leadingZeroRecords(const char* p) {
 #if defined(__SSE2__) || defined(_M_X64)
-  // SSE2 is part of every x86-64 processor: four comparisons of sixteen characters.
+  // SSE2 is part of every x86-64 processor: four comparisons of sixteen characters, one bit a
+  // character, a run of ones as long as the zero records.
   const __m128i zeros = _mm_set1_epi64x(static_cast<long long>(kZeroRecordWord));
-  __m128i same = _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)), zeros);
-  for (int part = 1; part < 4; ++part) {
-    __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * part));
-    same = _mm_and_si128(same, _mm_cmpeq_epi8(chunk, zeros));
+  std::uint64_t same = 0;
+  for (int part = 0; part < 4; ++part) {
+    const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * part));
+    const auto bits = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(chunk, zeros)));
+    same |= std::uint64_t{bits} << (16 * part);
   }
-  return _mm_movemask_epi8(same) == 0xFFFF;
+  return static_cast<unsigned>(std::countr_one(same)) / 8;
 #else
-  std::uint64_t eight[8];
-  std::memcpy(eight, p, 64);
-  std::uint64_t differences = 0;
-  for (std::uint64_t word : eight) differences |= word ^ kZeroRecordWord;
-  return differences == 0;
+  unsigned records = 0;
+  while (records < 8 && loadEight(p + 8 * records) == kZeroRecordWord) ++records;
+  return records;
 #endif
 }
 
@@ -69,8 +70,14 @@ std::uint32_t takeOwnFormRecords(const char*& next, const char* end, std::uint32
           std::min<std::size_t>(limit - record, static_cast<std::size_t>(end - p - 1) / 8);
       const char* const runStart = p;
       const char* const runEnd = p + 8 * fit;
-      while (runEnd - p >= 64 && areEightZeroRecords(p)) p += 64;
-      while (p != runEnd && loadEight(p) == kZeroRecordWord) p += 8;
+      unsigned zeros = 8;
+      while (zeros == 8 && runEnd - p >= 64) {
+        zeros = leadingZeroRecords(p);
+        p += 8 * zeros;
+      }
+      if (zeros == 8) {
+        while (p != runEnd && loadEight(p) == kZeroRecordWord) p += 8;
+      }
       record += static_cast<std::uint32_t>((p - runStart) / 8);
       continue;
     }
