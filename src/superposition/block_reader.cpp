@@ -88,7 +88,7 @@ void readPassBlock(std::vector<std::unique_ptr<PassInput>>& inputs, std::uint32_
 
 BlockReader::BlockReader(std::vector<std::unique_ptr<PassInput>>& inputs,
                          std::uint32_t blockRecords, bool aheadOnThread,
-                         RecordObserver* inputRecordsObserver,
+                         RecordObserver* inputRecordsObserver, bool sumWholeFlows,
                          const LitresPerMinute& litresPerMinute)
     : inputs_(inputs),
       blockRecords_(blockRecords),
@@ -96,6 +96,7 @@ BlockReader::BlockReader(std::vector<std::unique_ptr<PassInput>>& inputs,
       // The inputs' records go to their observer one input at a time: then one thread reads.
       shared_(aheadOnThread && inputRecordsObserver == nullptr && inputs.size() >= 3),
       inputRecordsObserver_(inputRecordsObserver),
+      sumWholeFlows_(sumWholeFlows),
       units_(litresPerMinute),
       passUnits_(litresPerMinute) {
   if (aheadOnThread_) thread_ = std::thread([this] { readAhead(); });
@@ -166,7 +167,7 @@ std::size_t BlockReader::firstPartEnd() const {
 
 void BlockReader::readBlock(PassBlock& block) {
   FlowUnits* units = nullptr;
-  if (inputRecordsObserver_ == nullptr) {
+  if (sumWholeFlows_) {
     units_.setPlace(place_.load(std::memory_order_relaxed));
     units = &units_;
   }

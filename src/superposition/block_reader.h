@@ -61,13 +61,13 @@ void readPassBlock(std::vector<std::unique_ptr<PassInput>>& inputs, std::uint32_
 // while the pass works on the one before; it reads nothing after a block that ends the pass or
 // holds a failure. Without an observer of the inputs' records, the pass's thread reads the
 // later half of the inputs' records of each block itself, beside the reading thread. The inputs
-// belong to the reader until it is destroyed, which stops its thread. Without an observer of the
-// inputs' records, each block is also summed as whole flows, its year's units counted at the place
-// last told (setPlace).
+// belong to the reader until it is destroyed, which stops its thread. With `sumWholeFlows`, each
+// block is also summed as whole flows, its year's units counted at the place last told
+// (setPlace).
 class BlockReader {
  public:
   BlockReader(std::vector<std::unique_ptr<PassInput>>& inputs, std::uint32_t blockRecords,
-              bool aheadOnThread, RecordObserver* inputRecordsObserver,
+              bool aheadOnThread, RecordObserver* inputRecordsObserver, bool sumWholeFlows,
               const LitresPerMinute& litresPerMinute);
   ~BlockReader();
   BlockReader(const BlockReader&) = delete;
@@ -98,6 +98,7 @@ class BlockReader {
   bool aheadOnThread_;
   bool shared_;  // the pass's thread reads a part of each block
   RecordObserver* inputRecordsObserver_;
+  bool sumWholeFlows_;
   FlowUnits units_;      // the reading thread's own
   FlowUnits passUnits_;  // the pass's thread's own, for its part
   std::atomic<double> place_{0.0};

@@ -102,9 +102,10 @@ void Superposition::runPass(PassObserver& observer, RecordObserver* recordObserv
                                         [](const auto& input) { return input->regularFile; });
     RecordObserver* inputRecordsObserver =
         Observed && recordObserver->takesInputRecords() ? recordObserver : nullptr;
+    // Whole flows are summed as whole numbers unless the observer takes each input's values.
     BlockReader reader(inputs_, blockRecordsFor(inputs_.size()),
                        allRegular && std::thread::hardware_concurrency() > 1, inputRecordsObserver,
-                       litresPerMinute_);
+                       !withValues, litresPerMinute_);
     bool lastInputEnded = false;
     while (!lastInputEnded) {
       if (platform::breakRequested()) stopForBreak();
@@ -126,10 +127,9 @@ void Superposition::runPass(PassObserver& observer, RecordObserver* recordObserv
 template <bool Observed>
 void Superposition::addBlock(PassBlock& block, PassObserver& observer,
                              RecordObserver* recordObserver, std::vector<Real48>& values) {
-  if constexpr (!Observed) {
-    if (addWholeFlows(block, observer)) return;
-  }
-  const bool writing = output_.mode == FileMode::writing;
+  // Without the inputs' values (unobserved, or an observer that does not take them), a block of
+  // whole flows may be added as whole numbers.
+  if (values.empty() && addWholeFlows(block, observer, recordObserver)) return;
   const std::size_t inputCount = inputs_.size();
   const BlockFailure& failure = block.failure;
   const std::vector<std::vector<BlockEntry>>& entries = block.entries;
@@ -164,15 +164,7 @@ void Superposition::addBlock(PassBlock& block, PassObserver& observer,
     }
     if (partial) break;
     if constexpr (Observed) {
-      char line[kLongestRecordLine];
-      const std::size_t length = writeRecordLineText(stepSum, timeScale_, line);
-      recordObserver->record(values, stepSum, std::string_view(line, length - 2));
-      if (writing) {
-        writeCompleteRecordLine(output_, std::string_view(line, length));
-        checkPendingFailure(StopSite::recordWrite);
-      }
-      ++position_.record;
-      if (position_.record % kProgressInterval == 0) observer.recordsDone(position_.record);
+      observeStepSum(stepSum, values, observer, *recordObserver);
     } else {
       writeStepSum(stepSum, observer);
     }
@@ -185,7 +177,8 @@ void Superposition::addBlock(PassBlock& block, PassObserver& observer,
   }
 }
 
-bool Superposition::addWholeFlows(const PassBlock& block, PassObserver& observer) {
+bool Superposition::addWholeFlows(const PassBlock& block, PassObserver& observer,
+                                  RecordObserver* recordObserver) {
   const WholeFlowSums* parts = block.wholeFlows;
   if (block.failure.record != kNoRecord || !parts[0].usable || !parts[1].usable ||
       inputs_.size() > kWholeFlowsBelow) {
@@ -199,23 +192,24 @@ bool Superposition::addWholeFlows(const PassBlock& block, PassObserver& observer
   // before were not known yet) the block goes record by record.
   const double place = yearLitres_.value > 0.0 ? lastPlaceOf(yearLitres_) : 0.0;
   if (place == 0.0 || parts[0].place != place || parts[1].place != place) {
-    addWholeFlowsAcrossBinades(block, observer);
+    addWholeFlowsAcrossBinades(block, observer, recordObserver);
     return true;
   }
   const std::uint64_t units = static_cast<std::uint64_t>(yearLitres_.value / place) +
                               parts[0].yearUnits + parts[1].yearUnits;
   if (units >= kBinadeUnits) {
-    addWholeFlowsAcrossBinades(block, observer);
+    addWholeFlowsAcrossBinades(block, observer, recordObserver);
     return true;
   }
   for (std::uint32_t record = 0; record < block.records; ++record) {
-    writeWholeStepSum(first[record] + second[record], observer);
+    writeWholeStepSum(first[record] + second[record], observer, recordObserver);
   }
   yearLitres_ = Real48{static_cast<double>(units) * place};
   return true;
 }
 
-void Superposition::addWholeFlowsAcrossBinades(const PassBlock& block, PassObserver& observer) {
+void Superposition::addWholeFlowsAcrossBinades(const PassBlock& block, PassObserver& observer,
+                                               RecordObserver* recordObserver) {
   // The records are counted a stretch at a time, at the place of the moment: early in the year
   // the litres leave their binade often, and each time the records counted ahead at the old
   // place are counted again.
@@ -273,12 +267,17 @@ void Superposition::addWholeFlowsAcrossBinades(const PassBlock& block, PassObser
       countedTo = record + 1;
     }
     writeWholeStepSum(block.wholeFlows[0].stepSums[record] + block.wholeFlows[1].stepSums[record],
-                      observer);
+                      observer, recordObserver);
   }
   yearLitres_ = Real48{place != 0.0 ? static_cast<double>(units) * place : 0.0};
 }
 
-void Superposition::writeWholeStepSum(std::uint64_t stepSum, PassObserver& observer) {
+void Superposition::writeWholeStepSum(std::uint64_t stepSum, PassObserver& observer,
+                                      RecordObserver* recordObserver) {
+  if (recordObserver != nullptr) {
+    observeStepSum(Real48{static_cast<double>(stepSum)}, {}, observer, *recordObserver);
+    return;
+  }
   if (char* room = recordLineRoom(output_)) {
     // The common case, as in writeStepSum, without the real type.
     commitRecordLine(output_, writeWholeRecordLine(stepSum, timeScale_, room));
@@ -287,6 +286,19 @@ void Superposition::writeWholeStepSum(std::uint64_t stepSum, PassObserver& obser
   } else {
     writeStepSum(Real48{static_cast<double>(stepSum)}, observer);
   }
+}
+
+void Superposition::observeStepSum(Real48 stepSum, std::span<const Real48> values,
+                                   PassObserver& observer, RecordObserver& recordObserver) {
+  char line[kLongestRecordLine];
+  const std::size_t length = writeRecordLineText(stepSum, timeScale_, line);
+  recordObserver.record(values, stepSum, std::string_view(line, length - 2));
+  if (output_.mode == FileMode::writing) {
+    writeCompleteRecordLine(output_, std::string_view(line, length));
+    checkPendingFailure(StopSite::recordWrite);
+  }
+  ++position_.record;
+  if (position_.record % kProgressInterval == 0) observer.recordsDone(position_.record);
 }
 
 void Superposition::writeStepSum(Real48 stepSum, PassObserver& observer) {

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -80,12 +81,20 @@ class Superposition {
                 std::vector<Real48>& values);
   // Adds a block of whole flows as whole numbers, when that gives exactly what adding them one
   // by one gives; false, with nothing done, otherwise.
-  bool addWholeFlows(const PassBlock& block, PassObserver& observer);
+  // Each record goes to the record observer, when there is one (it does not take the inputs'
+  // values).
+  bool addWholeFlows(const PassBlock& block, PassObserver& observer,
+                     RecordObserver* recordObserver);
   // The same for a block whose year's litres leave their binade: record by record.
-  void addWholeFlowsAcrossBinades(const PassBlock& block, PassObserver& observer);
+  void addWholeFlowsAcrossBinades(const PassBlock& block, PassObserver& observer,
+                                  RecordObserver* recordObserver);
   // Writes a record's sum, unobserved, and counts the record.
   void writeStepSum(Real48 stepSum, PassObserver& observer);
-  void writeWholeStepSum(std::uint64_t stepSum, PassObserver& observer);
+  void writeWholeStepSum(std::uint64_t stepSum, PassObserver& observer,
+                         RecordObserver* recordObserver);
+  // Hands a record's sum and its text to the record observer, writes it, and counts it.
+  void observeStepSum(Real48 stepSum, std::span<const Real48> values, PassObserver& observer,
+                      RecordObserver& recordObserver);
   void reportLongerInputs(PassObserver& observer);
 
   std::int16_t timeScale_;

@@ -135,6 +135,21 @@ TEST(StatsCommand, TableOfVolumesAndFiles) {
             std::string::npos);
 }
 
+// Whole flows are summed as whole numbers, also for the figures: each record of the sum, odd
+// ones too, and the year's volume.
+TEST(StatsCommand, SumOfWholeFlows) {
+  ScratchFolder folder;
+  folder.write("a.txt", profileOf({"0", "121", "0", "61", "7"}));
+  folder.write("b.txt", profileOf({"31", "0", "0", "2", "0"}));
+  const Json json = statsJson(folder, {"-t", "6", "a.txt", "b.txt"});
+  ASSERT_TRUE(json["sum"].is_object());
+  EXPECT_EQ(json["sum"]["peak_flow_l_per_h"].get<double>(), 121.0);
+  // (31 + 121 + 63 + 7) l/h for 6 minutes each.
+  EXPECT_EQ(json["sum"]["volume_litres"].get<double>(), 22.2);
+  EXPECT_EQ(json["sum"]["max_volume_litres"]["6"]["litres"].get<double>(), 12.1);
+  EXPECT_EQ(json["simultaneity"].get<double>(), 121.0 / (121.0 + 31.0));
+}
+
 TEST(StatsCommand, OneInputAndOtherTemperatures) {
   ScratchFolder folder;
   folder.write("a.txt", profileOf({"0", "12.3", "0"}));

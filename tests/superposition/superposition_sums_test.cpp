@@ -124,6 +124,9 @@ INSTANTIATE_TEST_SUITE_P(
                     SumsCase{"ThreeInputs", 3, 9000, Flows::wholeSparse},
                     SumsCase{"SevenInputsDense", 7, 9000, Flows::wholeDense},
                     SumsCase{"FortyInputs", 40, 7000, Flows::wholeSparse},
+                    // Many blocks: most of them add to litres that stay within their binade.
+                    SumsCase{"TwoInputsManyBlocks", 2, 200000, Flows::wholeSparse},
+                    SumsCase{"FourInputsManyBlocks", 4, 100000, Flows::wholeDense},
                     SumsCase{"SomeTenths", 5, 9000, Flows::someTenths},
                     SumsCase{"SomeNegative", 5, 9000, Flows::someNegative},
                     // 260 such flows add up to more than 2^40: the sums are rounded.
