@@ -15,9 +15,11 @@ void takeFailure(BlockFailure& failure, std::uint32_t record, std::size_t input)
   clearPendingFailure();
 }
 
-// Hands the block's records, input by input, to the observer of the inputs' records.
-void handOnInputRecords(const PassBlock& block, RecordObserver& observer) {
-  for (std::size_t entry = 0; entry < block.entries.size(); ++entry) {
+// Hands the block's records of inputs [first, last), input by input, to the observer of the
+// inputs' records.
+void handOnInputRecords(const PassBlock& block, RecordObserver& observer, std::size_t first,
+                        std::size_t last) {
+  for (std::size_t entry = first; entry < last; ++entry) {
     // An input's entries are in record order: those of the block's records come first.
     const std::vector<BlockEntry>& entries = block.entries[entry];
     auto end = std::partition_point(entries.begin(), entries.end(),
@@ -83,7 +85,9 @@ void readPassBlock(std::vector<std::unique_ptr<PassInput>>& inputs, std::uint32_
   none.yearUnits = 0;
   none.stepSums.assign(block.records, 0);
   if (block.failure.record != kNoRecord) return;
-  if (inputRecordsObserver != nullptr) handOnInputRecords(block, *inputRecordsObserver);
+  if (inputRecordsObserver != nullptr) {
+    handOnInputRecords(block, *inputRecordsObserver, 0, inputs.size());
+  }
 }
 
 BlockReader::BlockReader(std::vector<std::unique_ptr<PassInput>>& inputs,
@@ -93,8 +97,7 @@ BlockReader::BlockReader(std::vector<std::unique_ptr<PassInput>>& inputs,
     : inputs_(inputs),
       blockRecords_(blockRecords),
       aheadOnThread_(aheadOnThread),
-      // The inputs' records go to their observer one input at a time: then one thread reads.
-      shared_(aheadOnThread && inputRecordsObserver == nullptr && inputs.size() >= 3),
+      shared_(aheadOnThread && inputs.size() >= 3),
       inputRecordsObserver_(inputRecordsObserver),
       sumWholeFlows_(sumWholeFlows),
       units_(litresPerMinute),
@@ -136,6 +139,12 @@ void BlockReader::readAhead() {
       return;
     }
     setState(slot, SlotState::read);
+    if (shared_ && inputRecordsObserver_ != nullptr && block.firstPartFailure.record == kNoRecord) {
+      // The thread's own inputs, while the pass adds the block. Should the pass's part fail,
+      // the pass stops there, and what was handed on counts for nothing.
+      handOnInputRecords(block, *inputRecordsObserver_, 0, firstPartEnd());
+      handOnInputRecords(block, *inputRecordsObserver_, inputs_.size() - 1, inputs_.size());
+    }
     if (shared_) {
       // Whether to read on depends also on the pass's part of the block. The pass may be done
       // with the block already, and have freed it.
@@ -162,7 +171,9 @@ void BlockReader::setState(std::size_t slot, SlotState state) {
 }
 
 std::size_t BlockReader::firstPartEnd() const {
-  return inputs_.size() / 2;
+  // With an observer of the inputs' records, the pass's thread also takes the sum's figures:
+  // the reading thread then takes three quarters of the inputs.
+  return inputRecordsObserver_ != nullptr ? inputs_.size() * 3 / 4 : inputs_.size() / 2;
 }
 
 void BlockReader::readBlock(PassBlock& block) {
@@ -205,6 +216,11 @@ PassBlock& BlockReader::next() {
       block.failure = earlierFailure(block.firstPartFailure, failure);
       states_[current_] = SlotState::whole;
       changed_.notify_all();
+      if (inputRecordsObserver_ != nullptr && block.failure.record == kNoRecord) {
+        lock.unlock();
+        handOnInputRecords(block, *inputRecordsObserver_, firstPartEnd(), inputs_.size() - 1);
+        lock.lock();
+      }
     }
   } else {
     changed_.wait(lock, [&] { return states_[current_] == SlotState::read; });

@@ -59,8 +59,9 @@ void readPassBlock(std::vector<std::unique_ptr<PassInput>>& inputs, std::uint32_
 
 // Hands out the pass's blocks in order. With `aheadOnThread`, a thread reads the next block
 // while the pass works on the one before; it reads nothing after a block that ends the pass or
-// holds a failure. Without an observer of the inputs' records, the pass's thread reads the
-// later half of the inputs' records of each block itself, beside the reading thread. The inputs
+// holds a failure. From three inputs on, the pass's thread reads the later half of the inputs'
+// records of each block itself, beside the reading thread, and each thread hands the records it
+// read to the observer of the inputs' records, if any. The inputs
 // belong to the reader until it is destroyed, which stops its thread. With `sumWholeFlows`, each
 // block is also summed as whole flows, its year's units counted at the place last told
 // (setPlace).

@@ -44,9 +44,10 @@ class RecordObserver {
 
   // Each input's records a block at a time, for an observer that takes them so (see
   // takesInputRecords): the first `records` records of the block, of which `nonZero` are the
-  // non-zero ones in order. Called on the thread that reads the inputs, which may run beside
-  // the pass; one call at a time, each input's blocks in order. A block in which reading
-  // failed is not handed on: the pass stops there.
+  // non-zero ones in order. Called on the threads that read the inputs, which may run beside
+  // the pass: each input always on the same thread, its blocks in order; calls for different
+  // inputs may come at the same time. A block in which reading failed may be handed on in
+  // part: the pass stops there, and what was handed on of it counts for nothing.
   virtual void inputRecords(std::size_t input, std::span<const InputRecord> nonZero,
                             std::uint32_t records) {
     (void)input;

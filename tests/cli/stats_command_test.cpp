@@ -2,6 +2,7 @@
 // table and JSON show every input, and the picture is written whole beside its name.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <nlohmann/json.hpp>
 #include <sstream>
@@ -97,6 +98,17 @@ TEST_P(StatsOfTheSum, EqualsStatsOfTheAddedFile) {
   EXPECT_EQ(withoutName(stats["sum"]), withoutName(file["inputs"][0]));
   EXPECT_EQ(stats["sum"]["name"], "sum");
   EXPECT_TRUE(file["sum"].is_null());
+  // Each input's figures, read on either thread, are those of the input alone (where the pass
+  // takes it whole and unshifted).
+  const bool equalLengths = std::equal(c.lengths.begin() + 1, c.lengths.end(), c.lengths.begin());
+  if (c.inputOptions.empty() && equalLengths) {
+    for (std::size_t k = 0; k < c.lengths.size(); ++k) {
+      std::vector<std::string> alone = {"-t", std::to_string(c.step),
+                                        "in" + std::to_string(k) + ".txt"};
+      alone.insert(alone.end(), c.statsOptions.begin(), c.statsOptions.end());
+      EXPECT_EQ(stats["inputs"][k], statsJson(folder, alone)["inputs"][0]) << "input " << k;
+    }
+  }
   double peaks = 0.0;
   for (const Json& input : stats["inputs"]) peaks += input["peak_flow_l_per_h"].get<double>();
   EXPECT_EQ(stats["simultaneity"].get<double>(),
@@ -113,6 +125,8 @@ INSTANTIATE_TEST_SUITE_P(
         AgreementCase{"step6_lengths_differ", 6, {500, 480}, {}, {}},
         // Inputs of several blocks of the pass, the first longer than the last.
         AgreementCase{"step1_blocks", 1, {30 * 1440 + 7, 30 * 1440}, {}, {"--window", "7"}},
+        // Enough inputs for both threads to read some of them, over several blocks.
+        AgreementCase{"step6_six_blocks", 6, {17000, 17000, 17000, 17000, 17000, 17000}, {}, {}},
         // Sums of ten digits and more, whose texts keep 11 significant digits.
         AgreementCase{"step60_large", 60, {3 * 24, 3 * 24}, {}, {}, 123456789.0},
         AgreementCase{"step6_large", 6, {240, 240}, {}, {}, 4567890123.0}),

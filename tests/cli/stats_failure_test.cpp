@@ -81,6 +81,12 @@ INSTANTIATE_TEST_SUITE_P(
                                   {"stats", "-t", "6", "100", "bad.txt", "--svg", "pic.svg"},
                                   106,
                                   "bad.txt:4: \"12,5\" is not a number"},
+                      // Read on both threads: the later inputs on the pass's own.
+                      FailureCase{"bad_record_among_many",
+                                  {"stats", "-t", "6", "100", "own.txt", "100", "own.txt",
+                                   "own.txt", "100", "bad.txt", "bad.txt"},
+                                  106,
+                                  "bad.txt:4: \"12,5\" is not a number"},
                       FailureCase{"picture_folder_missing",
                                   {"stats", "-t", "6", "100", "--svg", "no/pic.svg"},
                                   3,
