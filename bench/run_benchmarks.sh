@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Measures the built program against what a user would reach for instead (a paste | mawk
 # pipeline, a pandas script, Polars and DuckDB under Node.js) and against the floor (cat of the
-# inputs), on the same inputs: median times, peak memory, instructions per record, the record
+# inputs), on the same inputs: median times and ratios taken pair by pair (each other command run
+# in turn with ours), peak memory, instructions per record, the record
 # micro-benchmarks and, with BENCH_SCALE=1, add over 300 one-minute years; then every aim
 # beside its measured figure.
 # Usage: bench/run_benchmarks.sh [BUILD_DIR]      BENCH_RUNS=N sets the runs per median (5);
@@ -35,9 +36,12 @@ polarsPackages=(nodejs-polars@0.25.2)
 [ "$(uname -sm)" = "Linux x86_64" ] && polarsPackages+=(nodejs-polars-linux-x64-gnu@0.25.2)
 duckdbPackages=(@duckdb/node-api@1.5.6-r.1)
 
-# Median seconds by tool and workload ("ours1", "cat60", "polars1", "oursScale", ...), peak
+# Median seconds by tool and workload ("ours1", "cat60", "polars1", "oursScale", ...), the
+# medians of ours / other and other / ours pair by pair ("cat1", "mawk1", "catScale", ...), peak
 # memory in KiB by case, and the other figures the aims are read from.
 declare -A seconds=()
+declare -A oursOver=()
+declare -A otherOver=()
 declare -A peakKiBOf=()
 perRecord="" statsRatio="" scaleUlimitResult=""
 
@@ -140,18 +144,36 @@ runPeer() {  # peer step output
 now() { date +%s.%N; }
 median() { printf '%s\n' "$@" | sort -g | awk '{ a[NR] = $1 } END { print (NR % 2) ? a[(NR + 1) / 2] : (a[NR / 2] + a[NR / 2 + 1]) / 2 }'; }
 
-# The median wall time in seconds of `runs` runs of the command, after one warm-up run; fails
-# as soon as one run fails.
-medianSeconds() {
-  local times=() start end i
+# The wall time in seconds of one run of the command, into lastSeconds; fails when it fails.
+timeOnce() {
+  local start end
+  start=$(now)
   "$@" || return 1
+  end=$(now)
+  lastSeconds=$(awk -v a="$start" -v b="$end" 'BEGIN { printf "%.4f", b - a }')
+}
+
+# Runs two commands in turn, A B A B ..., `runs` pairs after one warm-up run of each, and sets
+# pairedA and pairedB to the median seconds of each, pairedRatio to the median of A / B pair by
+# pair and pairedInverse to that of B / A: the machine's speed drifts, and a ratio taken within a
+# pair moves with it less than the ratio of two medians taken apart. The commands are functions
+# without arguments; fails as soon as one run fails.
+pairedSeconds() {  # commandA commandB
+  local timesA=() timesB=() ratios=() inverses=() i
+  "$1" || return 1
+  "$2" || return 1
   for ((i = 0; i < runs; i++)); do
-    start=$(now)
-    "$@" || return 1
-    end=$(now)
-    times+=("$(awk -v a="$start" -v b="$end" 'BEGIN { printf "%.4f", b - a }')")
+    timeOnce "$1" || return 1
+    timesA+=("$lastSeconds")
+    timeOnce "$2" || return 1
+    timesB+=("$lastSeconds")
+    ratios+=("$(awk -v a="${timesA[i]}" -v b="${timesB[i]}" 'BEGIN { printf "%.6f", a / b }')")
+    inverses+=("$(awk -v a="${timesA[i]}" -v b="${timesB[i]}" 'BEGIN { printf "%.6f", b / a }')")
   done
-  median "${times[@]}"
+  pairedA=$(median "${timesA[@]}")
+  pairedB=$(median "${timesB[@]}")
+  pairedRatio=$(median "${ratios[@]}")
+  pairedInverse=$(median "${inverses[@]}")
 }
 
 # Checks an alternative's records against ours; a difference is allowed only at a tie.
@@ -173,31 +195,43 @@ checkRecords() {  # label step ours theirs
 }
 
 row() { printf '  %-22s %9.4f s' "$1" "$2"; [ -n "${3:-}" ] && printf '   %s' "$3"; printf '\n'; }
-ratio() { awk -v a="$1" -v b="$2" -v what="$3" 'BEGIN { printf "ours/%s %.3f  ours %.1fx as fast", what, a / b, b / a }'; }
-floorRatio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "ours/floor %.1f", a / b }'; }
+# The ratios ours / other and other / ours, as measured pair by pair.
+ratio() { awk -v r="$1" -v i="$2" -v what="$3" 'BEGIN { printf "ours/%s %.3f  ours %.1fx as fast", what, r, i }'; }
+floorRatio() { awk -v r="$1" 'BEGIN { printf "ours/floor %.2f", r }'; }
 
 benchWorkload() {  # step
-  local step=$1 folder=$work/w$1 ours peer peerTime
+  local step=$1 folder=$work/w$1 peer
   mapfile -t files < <(inputFiles "$step" "$work/inputs")
   mkdir -p "$folder" && cp "${files[@]}" "$folder"/
   mapfile -t files < <(inputFiles "$step" "$folder")
+  # The commands timed in pairs.
+  oursNow() { runOurs "$step" "$folder" "${#files[@]}"; }
+  peerNow() { runPeer "$peer" "$step" "$work/$peer.txt"; }
   note ""
-  note "W$step: ${#files[@]} inputs of $((recordsPerYear / step)) records (${step}-minute year), median of $runs runs"
-  ours=$(medianSeconds runOurs "$step" "$folder" "${#files[@]}")
-  row "superpose" "$ours"
-  seconds[ours$step]=$ours
+  note "W$step: ${#files[@]} inputs of $((recordsPerYear / step)) records (${step}-minute year), median of $runs runs;"
+  note "  each other command timed in turn with ours, the ratio the median of its pairs"
+  if ! pairedSeconds oursNow runCat; then
+    note "  superpose FAILED"
+    failures=$((failures + 1))
+    return 0
+  fi
+  seconds[ours$step]=$pairedA
+  seconds[cat$step]=$pairedB
+  oursOver[cat$step]=$pairedRatio
+  row "superpose" "${seconds[ours$step]}"
   for peer in "${peers[@]}"; do
     if [ -n "${peerSkipped[$peer]:-}" ]; then
       printf '  %-22s skipped: %s\n' "${peerLabel[$peer]}" "${peerSkipped[$peer]}"
-    elif peerTime=$(medianSeconds runPeer "$peer" "$step" "$work/$peer.txt"); then
-      seconds[$peer$step]=$peerTime
-      row "${peerLabel[$peer]}" "$peerTime" "$(ratio "$ours" "$peerTime" "$peer")"
+    elif pairedSeconds oursNow peerNow; then
+      seconds[$peer$step]=$pairedB
+      oursOver[$peer$step]=$pairedRatio
+      otherOver[$peer$step]=$pairedInverse
+      row "${peerLabel[$peer]}" "$pairedB" "$(ratio "$pairedRatio" "$pairedInverse" "$peer")"
     else
       printf '  %-22s FAILED: %s\n' "${peerLabel[$peer]}" "$(lastLines "$work/$peer.err")"
     fi
   done
-  seconds[cat$step]=$(medianSeconds runCat)
-  row "cat (floor)" "${seconds[cat$step]}" "$(floorRatio "$ours" "${seconds[cat$step]}")"
+  row "cat (floor)" "${seconds[cat$step]}" "$(floorRatio "${oursOver[cat$step]}")"
   for peer in "${peers[@]}"; do
     [ -n "${seconds[$peer$step]:-}" ] &&
       checkRecords "${peerLabel[$peer]}" "$step" "$folder/out.txt" "$work/$peer.txt"
@@ -214,13 +248,13 @@ benchStats() {
   mapfile -t files < <(inputFiles 1 "$work/w1")
   note ""
   note "stats on the W1 inputs against add on the same inputs, median of $runs runs"
-  addTime=$(medianSeconds runAddTo "$work/added.txt")
-  row "superpose add" "$addTime"
-  statsTime=$(medianSeconds runStats)
-  statsRatio=$(awk -v a="$statsTime" -v b="$addTime" 'BEGIN { printf "%.2f", a / b }')
-  row "superpose stats" "$statsTime" "stats/add $statsRatio"
-  svgTime=$(medianSeconds runStatsSvg)
-  row "superpose stats --svg" "$svgTime" "$(awk -v a="$svgTime" -v b="$addTime" 'BEGIN { printf "stats --svg/add %.2f", a / b }')"
+  addNow() { runAddTo "$work/added.txt"; }
+  pairedSeconds runStats addNow || return 0
+  statsRatio=$(awk -v r="$pairedRatio" 'BEGIN { printf "%.2f", r }')
+  row "superpose add" "$pairedB"
+  row "superpose stats" "$pairedA" "stats/add $statsRatio (pair by pair)"
+  pairedSeconds runStatsSvg addNow || return 0
+  row "superpose stats --svg" "$pairedA" "$(awk -v r="$pairedRatio" 'BEGIN { printf "stats --svg/add %.2f (pair by pair)", r }')"
 }
 
 timeIsThere() { ensureCommand /usr/bin/time time; }
@@ -269,14 +303,16 @@ benchScale() {
   "$build/superpose-examples" --folder "$folder" --only 1 --copies $((scaleInputs - 6))
   files=("$folder"/01DHW*.txt)
   note "Scale: add over ${#files[@]} inputs of $recordsPerYear records (one-minute years), median of $runs runs"
-  if ! ours=$(medianSeconds runAddTo "$work/scale-out.txt" 2>"$work/scale.err"); then
+  scaleNow() { runAddTo "$work/scale-out.txt"; }
+  if ! pairedSeconds scaleNow runCat 2>"$work/scale.err"; then
     note "  superpose add FAILED: $(lastLines "$work/scale.err")"
     return
   fi
-  seconds[oursScale]=$ours
-  row "superpose add" "$ours"
-  seconds[catScale]=$(medianSeconds runCat)
-  row "cat (floor)" "${seconds[catScale]}" "$(floorRatio "$ours" "${seconds[catScale]}")"
+  seconds[oursScale]=$pairedA
+  seconds[catScale]=$pairedB
+  oursOver[catScale]=$pairedRatio
+  row "superpose add" "${seconds[oursScale]}"
+  row "cat (floor)" "${seconds[catScale]}" "$(floorRatio "${oursOver[catScale]}")"
   if timeIsThere; then
     peakKiBOf[scale]=$(addPeakKiB "$work/scale-out.txt")
     memoryRow "peak memory of add" "${peakKiBOf[scale]}"
@@ -340,12 +376,10 @@ meets() {  # value most|least limit
   awk -v v="$1" -v how="$2" -v limit="$3" 'BEGIN { print ((how == "most" ? v <= limit : v >= limit) ? "yes" : "no") }'
 }
 
-timesOf() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }
-
 floorAim() {  # step limit
   local figure
-  if [ -n "${seconds[ours$1]:-}" ] && [ -n "${seconds[cat$1]:-}" ]; then
-    figure=$(timesOf "${seconds[ours$1]}" "${seconds[cat$1]}")
+  if [ -n "${oursOver[cat$1]:-}" ]; then
+    figure=$(awk -v r="${oursOver[cat$1]}" 'BEGIN { printf "%.2f", r }')
     aimLine "W$1 time vs the cat floor" "${figure}x its time" "at most ${2}x" "$(meets "$figure" most "$2")"
   else
     aimLine "W$1 time vs the cat floor" "not measured" "at most ${2}x"
@@ -354,8 +388,8 @@ floorAim() {  # step limit
 
 speedAim() {  # peer limit
   local figure label="W1 speed vs ${peerLabel[$1]}"
-  if [ -n "${seconds[${1}1]:-}" ]; then
-    figure=$(timesOf "${seconds[${1}1]}" "${seconds[ours1]}")
+  if [ -n "${otherOver[${1}1]:-}" ]; then
+    figure=$(awk -v r="${otherOver[${1}1]}" 'BEGIN { printf "%.2f", r }')
     aimLine "$label" "${figure}x as fast" "at least ${2}x" "$(meets "$figure" least "$2")"
   else
     aimLine "$label" "not measured (${peerSkipped[$1]:-its runs failed})" "at least ${2}x"
@@ -396,8 +430,8 @@ aims() {
     "${peakKiBOf[fourteen]:-}" "${peakKiBOf[fourteenAdd]:-}"
   memoryAim "peak memory, many or long inputs (the others)" 32 \
     "${peakKiBOf[one]:-}" "${peakKiBOf[ten]:-}" "${peakKiBOf[scale]:-}"
-  if [ -n "${seconds[oursScale]:-}" ]; then
-    figure=$(timesOf "${seconds[oursScale]}" "${seconds[catScale]}")
+  if [ -n "${oursOver[catScale]:-}" ]; then
+    figure=$(awk -v r="${oursOver[catScale]}" 'BEGIN { printf "%.2f", r }')
     aimLine "scale: add over $scaleInputs years vs the cat floor" "${figure}x its time" "at most 3x" "$(meets "$figure" most 3)"
   else
     aimLine "scale: add over $scaleInputs years vs the cat floor" "not measured" "at most 3x"
