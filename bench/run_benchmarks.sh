@@ -142,6 +142,10 @@ runPeer() {  # peer step output
 }
 
 now() { date +%s.%N; }
+# Writes the files just made to the disk before anything is timed: the program's durable write
+# (its sync before the rename) would otherwise wait behind the write-back of the benchmark's own
+# inputs, which cat, not syncing, never does.
+settle() { sync; }
 median() { printf '%s\n' "$@" | sort -g | awk '{ a[NR] = $1 } END { print (NR % 2) ? a[(NR + 1) / 2] : (a[NR / 2] + a[NR / 2 + 1]) / 2 }'; }
 
 # The wall time in seconds of one run of the command, into lastSeconds; fails when it fails.
@@ -203,6 +207,7 @@ benchWorkload() {  # step
   local step=$1 folder=$work/w$1 peer
   mapfile -t files < <(inputFiles "$step" "$work/inputs")
   mkdir -p "$folder" && cp "${files[@]}" "$folder"/
+  settle
   mapfile -t files < <(inputFiles "$step" "$folder")
   # The commands timed in pairs.
   oursNow() { runOurs "$step" "$folder" "${#files[@]}"; }
@@ -301,6 +306,7 @@ benchScale() {
   fi
   note "Writing the scale inputs..."
   "$build/superpose-examples" --folder "$folder" --only 1 --copies $((scaleInputs - 6))
+  settle
   files=("$folder"/01DHW*.txt)
   note "Scale: add over ${#files[@]} inputs of $recordsPerYear records (one-minute years), median of $runs runs"
   scaleNow() { runAddTo "$work/scale-out.txt"; }
@@ -456,6 +462,7 @@ main() {
   note "Writing the inputs..."
   "$build/superpose-examples" --folder "$work/inputs" --copies 8
   "$build/superpose-examples" --folder "$work/ten" --years 10 --only 1
+  settle
   preparePeers
   for step in 1 6 60; do benchWorkload "$step"; done
   benchStats
