@@ -92,16 +92,13 @@ void readPassBlock(std::vector<std::unique_ptr<PassInput>>& inputs, std::uint32_
 
 BlockReader::BlockReader(std::vector<std::unique_ptr<PassInput>>& inputs,
                          std::uint32_t blockRecords, bool aheadOnThread,
-                         RecordObserver* inputRecordsObserver, bool sumWholeFlows,
-                         const LitresPerMinute& litresPerMinute)
+                         RecordObserver* inputRecordsObserver, bool sumWholeFlows)
     : inputs_(inputs),
       blockRecords_(blockRecords),
       aheadOnThread_(aheadOnThread),
       shared_(aheadOnThread && inputs.size() >= 3),
       inputRecordsObserver_(inputRecordsObserver),
-      sumWholeFlows_(sumWholeFlows),
-      units_(litresPerMinute),
-      passUnits_(litresPerMinute) {
+      sumWholeFlows_(sumWholeFlows) {
   if (aheadOnThread_) thread_ = std::thread([this] { readAhead(); });
 }
 

@@ -68,8 +68,7 @@ void readPassBlock(std::vector<std::unique_ptr<PassInput>>& inputs, std::uint32_
 class BlockReader {
  public:
   BlockReader(std::vector<std::unique_ptr<PassInput>>& inputs, std::uint32_t blockRecords,
-              bool aheadOnThread, RecordObserver* inputRecordsObserver, bool sumWholeFlows,
-              const LitresPerMinute& litresPerMinute);
+              bool aheadOnThread, RecordObserver* inputRecordsObserver, bool sumWholeFlows);
   ~BlockReader();
   BlockReader(const BlockReader&) = delete;
   BlockReader& operator=(const BlockReader&) = delete;

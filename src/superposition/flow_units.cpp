@@ -24,7 +24,7 @@ void FlowUnits::setPlace(double place) {
 }
 
 std::uint64_t FlowUnits::ofValue(std::uint32_t flow) const {
-  const double value = litresPerMinute_.of(Real48{static_cast<double>(flow)}).value.value;
+  const double value = litresPerMinuteOf(Real48{static_cast<double>(flow)}).value.value;
   // Both are powers of two apart from the value's significand: the quotient is exact.
   const double inUnits = value / place_;
   if (!(inUnits < static_cast<double>(kBinadeUnits))) return kBinadeUnits;

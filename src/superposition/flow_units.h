@@ -20,8 +20,6 @@ double lastPlaceOf(Real48 positive);
 // The units of one place that whole flows' litres per minute add to a positive running total.
 class FlowUnits {
  public:
-  explicit FlowUnits(const LitresPerMinute& litresPerMinute) : litresPerMinute_(litresPerMinute) {}
-
   double place() const { return place_; }
   void setPlace(double place);
 
@@ -44,7 +42,6 @@ class FlowUnits {
 
   std::uint64_t ofValue(std::uint32_t flow) const;
 
-  const LitresPerMinute& litresPerMinute_;
   double place_ = 0.0;
   // The units of the whole flows below kTabledFlows, found when first asked for at a place.
   std::array<std::uint64_t, kTabledFlows> ofTabledFlow_{};

@@ -5,11 +5,8 @@
 #include "numbers/real48.h"
 #include "numbers/small_quotients.h"
 
-class LitresPerMinute {
- public:
-  // The flow / 60, exactly as divideReal gives it; overflow as it reports it.
-  RealResult of(Real48 flow) const {
-    if (std::optional<Real48> quick = quickPerMinute(flow)) return RealResult{*quick};
-    return divideReal(flow, realFromInteger(60));
-  }
-};
+// The flow / 60, exactly as divideReal gives it; overflow as it reports it.
+inline RealResult litresPerMinuteOf(Real48 flow) {
+  if (std::optional<Real48> quick = quickPerMinute(flow)) return RealResult{*quick};
+  return divideReal(flow, realFromInteger(60));
+}

@@ -105,7 +105,7 @@ void Superposition::runPass(PassObserver& observer, RecordObserver* recordObserv
     // Whole flows are summed as whole numbers unless the observer takes each input's values.
     BlockReader reader(inputs_, blockRecordsFor(inputs_.size()),
                        allRegular && std::thread::hardware_concurrency() > 1, inputRecordsObserver,
-                       !withValues, litresPerMinute_);
+                       !withValues);
     bool lastInputEnded = false;
     while (!lastInputEnded) {
       if (platform::breakRequested()) stopForBreak();
@@ -157,8 +157,7 @@ void Superposition::addBlock(PassBlock& block, PassObserver& observer,
         if (!values.empty()) values[input] = entry.value;
       }
       // The year's litres take each value / 60; the step's sum takes the value itself.
-      Real48 litresPerMinute =
-          checked(litresPerMinute_.of(entry.value), StopSite::yearLitresDivide);
+      Real48 litresPerMinute = checked(litresPerMinuteOf(entry.value), StopSite::yearLitresDivide);
       yearLitres_ = checked(addReal(litresPerMinute, yearLitres_), StopSite::yearLitresAdd);
       stepSum = checked(addReal(stepSum, entry.value), StopSite::stepSumAdd);
     }
@@ -255,7 +254,7 @@ void Superposition::addWholeFlowsAcrossBinades(const PassBlock& block, PassObser
         while (entries[input][at].record < record) ++at;
         for (; entries[input][at].record == record; ++at) {
           const Real48 perMinute =
-              checked(litresPerMinute_.of(entries[input][at].value), StopSite::yearLitresDivide);
+              checked(litresPerMinuteOf(entries[input][at].value), StopSite::yearLitresDivide);
           litres = checked(addReal(perMinute, litres), StopSite::yearLitresAdd);
         }
         uncounted[input] = at;

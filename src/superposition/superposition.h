@@ -103,10 +103,9 @@ class Superposition {
   // Each input stays at a fixed place: the stream's positions point into its buffer.
   std::vector<std::unique_ptr<PassInput>> inputs_;
   TextFile output_;
-  LitresPerMinute litresPerMinute_;
-  Real48 yearLitres_;                      // the sum of value / 60 over every record of every input
-  FlowUnits flowUnits_{litresPerMinute_};  // the pass's own, at the place of yearLitres_
-  std::vector<std::size_t> nextEntries_;   // each input's next entry while a block is added
+  Real48 yearLitres_;                     // the sum of value / 60 over every record of every input
+  FlowUnits flowUnits_;                   // the pass's own, at the place of yearLitres_
+  std::vector<std::size_t> nextEntries_;  // each input's next entry while a block is added
   std::vector<std::size_t> uncountedEntries_;  // across binades: each input's next to count
   std::vector<std::uint64_t> recordUnits_;     // across binades: the units of records counted
   std::uint64_t lastInputOffset_ = 0;          // how far the pass has read the last input

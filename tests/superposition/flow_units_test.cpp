@@ -29,8 +29,7 @@ class FlowUnitsSums : public testing::TestWithParam<UnitsCase> {};
 // binade, so do the units.
 TEST_P(FlowUnitsSums, AgreeWithAddingOneByOne) {
   const UnitsCase& c = GetParam();
-  const LitresPerMinute litresPerMinute;
-  FlowUnits units(litresPerMinute);
+  FlowUnits units;
   std::mt19937_64 random(20261213);
   std::uniform_int_distribution<int> exponents(c.lowestExponent, c.highestExponent);
   std::uniform_int_distribution<std::uint64_t> significands(std::uint64_t{1} << 39,
@@ -83,8 +82,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<UnitsCase>& info) { return info.param.label; });
 
 TEST(FlowUnits, RoundsATieUpwards) {
-  const LitresPerMinute litresPerMinute;
-  FlowUnits units(litresPerMinute);
+  FlowUnits units;
   units.setPlace(0.5);
   EXPECT_EQ(units.ofFlow(15), 1u);  // 0.25 l/min: half a place
   EXPECT_EQ(units.ofFlow(30), 1u);  // 0.5: one place

@@ -9,10 +9,9 @@
 namespace {
 
 TEST(LitresPerMinute, IsTheRoundedDivisionForEveryFlow) {
-  const LitresPerMinute litresPerMinute;
-  auto expectDivision = [&](double flow) {
+  auto expectDivision = [](double flow) {
     RealResult expected = divideReal(Real48{flow}, realFromInteger(60));
-    RealResult actual = litresPerMinute.of(Real48{flow});
+    RealResult actual = litresPerMinuteOf(Real48{flow});
     EXPECT_EQ(actual.value.value, expected.value.value) << flow;
     EXPECT_EQ(actual.overflow, expected.overflow) << flow;
   };
