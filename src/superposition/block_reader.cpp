@@ -39,7 +39,7 @@ BlockFailure earlierFailure(const BlockFailure& a, const BlockFailure& b) {
 }
 
 void readLastInputBlock(std::vector<std::unique_ptr<PassInput>>& inputs, std::uint32_t blockRecords,
-                        PassBlock& block, FlowUnits* units) {
+                        PassBlock& block, FlowUnits& units) {
   const std::size_t inputCount = inputs.size();
   block.entries.resize(inputCount);
   block.failure = BlockFailure{};
@@ -52,14 +52,12 @@ void readLastInputBlock(std::vector<std::unique_ptr<PassInput>>& inputs, std::ui
   if (last.stop == BlockStop::endTestFailure)
     takeFailure(block.failure, last.count - 1, inputCount);
   block.lastInputOffset = readPosition(inputs.back()->file);
-  if (units != nullptr) {
-    startWholeFlows(block.records, *units, block.wholeFlows[0]);
-    sumInputWholeFlows(block.entries.back(), last.wholeFlows, *units, block.wholeFlows[0]);
-  }
+  startWholeFlows(block.records, units, block.wholeFlows[0]);
+  sumInputWholeFlows(block.entries.back(), last.wholeFlows, units, block.wholeFlows[0]);
 }
 
 void readInputsBlock(std::vector<std::unique_ptr<PassInput>>& inputs, std::size_t first,
-                     std::size_t last, PassBlock& block, BlockFailure& failure, FlowUnits* units,
+                     std::size_t last, PassBlock& block, BlockFailure& failure, FlowUnits& units,
                      WholeFlowSums& sums) {
   for (std::size_t entry = first; entry < last; ++entry) {
     // Only the records that the pass takes before the first failure so far.
@@ -70,12 +68,12 @@ void readInputsBlock(std::vector<std::unique_ptr<PassInput>>& inputs, std::size_
     BlockRead read = readInputBlock(*inputs[entry], limit, false, block.entries[entry]);
     if (read.stop == BlockStop::readFailure) takeFailure(failure, read.count - 1, entry);
     // Just read, the input's entries are at hand.
-    if (units != nullptr) sumInputWholeFlows(block.entries[entry], read.wholeFlows, *units, sums);
+    sumInputWholeFlows(block.entries[entry], read.wholeFlows, units, sums);
   }
 }
 
 void readPassBlock(std::vector<std::unique_ptr<PassInput>>& inputs, std::uint32_t blockRecords,
-                   PassBlock& block, RecordObserver* inputRecordsObserver, FlowUnits* units) {
+                   PassBlock& block, RecordObserver* inputRecordsObserver, FlowUnits& units) {
   readLastInputBlock(inputs, blockRecords, block, units);
   readInputsBlock(inputs, 0, inputs.size() - 1, block, block.failure, units, block.wholeFlows[0]);
   // All inputs are in the first part; the second holds none.
@@ -92,13 +90,12 @@ void readPassBlock(std::vector<std::unique_ptr<PassInput>>& inputs, std::uint32_
 
 BlockReader::BlockReader(std::vector<std::unique_ptr<PassInput>>& inputs,
                          std::uint32_t blockRecords, bool aheadOnThread,
-                         RecordObserver* inputRecordsObserver, bool sumWholeFlows)
+                         RecordObserver* inputRecordsObserver)
     : inputs_(inputs),
       blockRecords_(blockRecords),
       aheadOnThread_(aheadOnThread),
       shared_(aheadOnThread && inputs.size() >= 3),
-      inputRecordsObserver_(inputRecordsObserver),
-      sumWholeFlows_(sumWholeFlows) {
+      inputRecordsObserver_(inputRecordsObserver) {
   if (aheadOnThread_) thread_ = std::thread([this] { readAhead(); });
 }
 
@@ -120,11 +117,11 @@ void BlockReader::readAhead() {
     try {
       if (shared_) {
         units_.setPlace(place_.load(std::memory_order_relaxed));
-        readLastInputBlock(inputs_, blockRecords_, block, &units_);
+        readLastInputBlock(inputs_, blockRecords_, block, units_);
         setState(slot, SlotState::lastInputRead);
         // The first inputs; the pass reads the others meanwhile.
         block.firstPartFailure = block.failure;
-        readInputsBlock(inputs_, 0, firstPartEnd(), block, block.firstPartFailure, &units_,
+        readInputsBlock(inputs_, 0, firstPartEnd(), block, block.firstPartFailure, units_,
                         block.wholeFlows[0]);
       } else {
         readBlock(block);
@@ -174,12 +171,8 @@ std::size_t BlockReader::firstPartEnd() const {
 }
 
 void BlockReader::readBlock(PassBlock& block) {
-  FlowUnits* units = nullptr;
-  if (sumWholeFlows_) {
-    units_.setPlace(place_.load(std::memory_order_relaxed));
-    units = &units_;
-  }
-  readPassBlock(inputs_, blockRecords_, block, inputRecordsObserver_, units);
+  units_.setPlace(place_.load(std::memory_order_relaxed));
+  readPassBlock(inputs_, blockRecords_, block, inputRecordsObserver_, units_);
 }
 
 PassBlock& BlockReader::next() {
@@ -205,7 +198,7 @@ PassBlock& BlockReader::next() {
     BlockFailure failure = block.failure;
     passUnits_.setPlace(place_.load(std::memory_order_relaxed));
     startWholeFlows(block.records, passUnits_, block.wholeFlows[1]);
-    readInputsBlock(inputs_, firstPartEnd(), inputs_.size() - 1, block, failure, &passUnits_,
+    readInputsBlock(inputs_, firstPartEnd(), inputs_.size() - 1, block, failure, passUnits_,
                     block.wholeFlows[1]);
     lock.lock();
     changed_.wait(lock, [&] { return states_[current_] == SlotState::read; });

@@ -39,36 +39,35 @@ struct PassBlock {
 BlockFailure earlierFailure(const BlockFailure& a, const BlockFailure& b);
 
 // Reads the last input's records of the next block, which tell the block's length, and its
-// failure into block.failure. With `units`, starts the first part's whole-flow sums with it.
+// failure into block.failure; starts the first part's whole-flow sums with it, counted in `units`.
 void readLastInputBlock(std::vector<std::unique_ptr<PassInput>>& inputs, std::uint32_t blockRecords,
-                        PassBlock& block, FlowUnits* units);
+                        PassBlock& block, FlowUnits& units);
 
 // Reads the block's records of inputs [first, last), each only up to `failure`; a failure found
-// becomes `failure`. With `units`, adds each input to the whole-flow sums `sums`.
+// becomes `failure`. Adds each input to the whole-flow sums `sums`, counted in `units`.
 void readInputsBlock(std::vector<std::unique_ptr<PassInput>>& inputs, std::size_t first,
-                     std::size_t last, PassBlock& block, BlockFailure& failure, FlowUnits* units,
+                     std::size_t last, PassBlock& block, BlockFailure& failure, FlowUnits& units,
                      WholeFlowSums& sums);
 
 // Reads the next block of every input, exactly as far as the record-by-record pass would read
 // them: the last input first, for the block's length, then the others in order, each only up to
 // the first failure so far. A failure is recorded in the block; the break signal stops the run.
 // A block read without failure is handed, input by input, to the observer that takes its
-// inputs' records (none: nullptr). With `units`, the block is also summed as whole flows.
+// inputs' records (none: nullptr). The block is also summed as whole flows, counted in `units`.
 void readPassBlock(std::vector<std::unique_ptr<PassInput>>& inputs, std::uint32_t blockRecords,
-                   PassBlock& block, RecordObserver* inputRecordsObserver, FlowUnits* units);
+                   PassBlock& block, RecordObserver* inputRecordsObserver, FlowUnits& units);
 
 // Hands out the pass's blocks in order. With `aheadOnThread`, a thread reads the next block
 // while the pass works on the one before; it reads nothing after a block that ends the pass or
 // holds a failure. From three inputs on, the pass's thread reads the later half of the inputs'
 // records of each block itself, beside the reading thread, and each thread hands the records it
-// read to the observer of the inputs' records, if any. The inputs
-// belong to the reader until it is destroyed, which stops its thread. With `sumWholeFlows`, each
-// block is also summed as whole flows, its year's units counted at the place last told
-// (setPlace).
+// read to the observer of the inputs' records, if any. The inputs belong to the reader until it
+// is destroyed, which stops its thread. Each block is also summed as whole flows, its year's
+// units counted at the place last told (setPlace).
 class BlockReader {
  public:
   BlockReader(std::vector<std::unique_ptr<PassInput>>& inputs, std::uint32_t blockRecords,
-              bool aheadOnThread, RecordObserver* inputRecordsObserver, bool sumWholeFlows);
+              bool aheadOnThread, RecordObserver* inputRecordsObserver);
   ~BlockReader();
   BlockReader(const BlockReader&) = delete;
   BlockReader& operator=(const BlockReader&) = delete;
@@ -98,7 +97,6 @@ class BlockReader {
   bool aheadOnThread_;
   bool shared_;  // the pass's thread reads a part of each block
   RecordObserver* inputRecordsObserver_;
-  bool sumWholeFlows_;
   FlowUnits units_;      // the reading thread's own
   FlowUnits passUnits_;  // the pass's thread's own, for its part
   std::atomic<double> place_{0.0};

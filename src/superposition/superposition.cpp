@@ -102,10 +102,8 @@ void Superposition::runPass(PassObserver& observer, RecordObserver* recordObserv
                                         [](const auto& input) { return input->regularFile; });
     RecordObserver* inputRecordsObserver =
         Observed && recordObserver->takesInputRecords() ? recordObserver : nullptr;
-    // Whole flows are summed as whole numbers unless the observer takes each input's values.
     BlockReader reader(inputs_, blockRecordsFor(inputs_.size()),
-                       allRegular && std::thread::hardware_concurrency() > 1, inputRecordsObserver,
-                       !withValues);
+                       allRegular && std::thread::hardware_concurrency() > 1, inputRecordsObserver);
     bool lastInputEnded = false;
     while (!lastInputEnded) {
       if (platform::breakRequested()) stopForBreak();
