@@ -38,10 +38,24 @@ BlockFailure earlierFailure(const BlockFailure& a, const BlockFailure& b) {
   return a.input <= b.input ? a : b;
 }
 
+void turnFlowsToEntries(PassBlock& block) {
+  for (std::size_t input = 0; input < block.asFlows.size(); ++input) {
+    if (block.asFlows[input] == 0) continue;
+    const std::vector<std::uint32_t>& flows = block.flows[input];
+    std::vector<BlockEntry>& entries = block.entries[input];
+    entries.clear();
+    appendFlowEntries(flows.data(), static_cast<std::uint32_t>(flows.size()), entries);
+    entries.push_back({kNoRecord, Real48{}});
+    block.asFlows[input] = 0;
+  }
+}
+
 void readLastInputBlock(std::vector<std::unique_ptr<PassInput>>& inputs, std::uint32_t blockRecords,
                         PassBlock& block, FlowUnits& units) {
   const std::size_t inputCount = inputs.size();
   block.entries.resize(inputCount);
+  block.flows.resize(inputCount);
+  block.asFlows.assign(inputCount, 0);
   block.failure = BlockFailure{};
   block.wholeFlows[0].usable = false;
   BlockRead last = readInputBlock(*inputs.back(), blockRecords, true, block.entries.back());
@@ -65,15 +79,22 @@ void readInputsBlock(std::vector<std::unique_ptr<PassInput>>& inputs, std::size_
                               ? block.records
                               : failure.record + (entry < failure.input ? 1 : 0);
     if (entry + 1 < last) prefetchRecords(*inputs[entry + 1], limit);
-    BlockRead read = readInputBlock(*inputs[entry], limit, false, block.entries[entry]);
+    BlockRead read = readInputBlock(*inputs[entry], limit, false, block.entries[entry],
+                                    block.asFlowsWanted ? &block.flows[entry] : nullptr);
     if (read.stop == BlockStop::readFailure) takeFailure(failure, read.count - 1, entry);
-    // Just read, the input's entries are at hand.
-    sumInputWholeFlows(block.entries[entry], read.wholeFlows, units, sums);
+    // Just read, the input's records are at hand.
+    if (read.asFlows) {
+      block.asFlows[entry] = 1;
+      sumInputFlows(block.flows[entry], units, sums);
+    } else {
+      sumInputWholeFlows(block.entries[entry], read.wholeFlows, units, sums);
+    }
   }
 }
 
 void readPassBlock(std::vector<std::unique_ptr<PassInput>>& inputs, std::uint32_t blockRecords,
                    PassBlock& block, RecordObserver* inputRecordsObserver, FlowUnits& units) {
+  block.asFlowsWanted = inputRecordsObserver == nullptr;
   readLastInputBlock(inputs, blockRecords, block, units);
   readInputsBlock(inputs, 0, inputs.size() - 1, block, block.failure, units, block.wholeFlows[0]);
   // All inputs are in the first part; the second holds none.
@@ -117,6 +138,7 @@ void BlockReader::readAhead() {
     try {
       if (shared_) {
         units_.setPlace(place_.load(std::memory_order_relaxed));
+        block.asFlowsWanted = inputRecordsObserver_ == nullptr;
         readLastInputBlock(inputs_, blockRecords_, block, units_);
         setState(slot, SlotState::lastInputRead);
         // The first inputs; the pass reads the others meanwhile.

@@ -29,6 +29,12 @@ struct PassBlock {
   BlockFailure failure;
   std::uint64_t lastInputOffset = 0;             // how far the last input has been read, in bytes
   std::vector<std::vector<BlockEntry>> entries;  // each input's non-zero records, in order
+  // Read as flows (see readInputBlock), when no observer takes the inputs' records: each
+  // input's flow of every record, and whether its records are there rather than in its entries
+  // (one byte each, as the two threads set them apart).
+  bool asFlowsWanted = false;
+  std::vector<std::vector<std::uint32_t>> flows;
+  std::vector<std::uint8_t> asFlows;
   BlockFailure firstPartFailure;  // of the last and the first inputs, while read apart
   // Summed as whole flows, when asked for, in two parts: the inputs that the reading thread
   // read, and those that the pass's thread read.
@@ -37,6 +43,10 @@ struct PassBlock {
 
 // The earlier of two failures in the order the pass takes the records.
 BlockFailure earlierFailure(const BlockFailure& a, const BlockFailure& b);
+
+// Puts the records of every input read as flows into its entries, for the pass to take the
+// block value by value.
+void turnFlowsToEntries(PassBlock& block);
 
 // Reads the last input's records of the next block, which tell the block's length, and its
 // failure into block.failure; starts the first part's whole-flow sums with it, counted in `units`.

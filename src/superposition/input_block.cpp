@@ -11,6 +11,7 @@
 
 #include "numbers/small_quotients.h"
 #include "profiles/record_scan.h"
+#include "superposition/six_place_runs.h"
 
 namespace {
 
@@ -47,11 +48,60 @@ bool isWholeFlow(Real48 value) {
          static_cast<double>(static_cast<std::uint32_t>(value.value)) == value.value;
 }
 
+// Where the quick loop puts the records it takes, as entries: the non-zero ones, each with its
+// record number.
+class EntryCollector {
+ public:
+  EntryCollector(std::vector<BlockEntry>& entries, bool& wholeFlows)
+      : entries_(entries), wholeFlows_(wholeFlows) {}
+  // A record of six places; always taken.
+  void sixPlaces(std::uint32_t record, std::uint32_t digits) {
+    if (digits != 0) entries_.push_back({record, Real48{static_cast<double>(digits)}});
+  }
+  // A run of six-place records: none taken, as entries.
+  std::uint32_t sixPlaceRun(const char*, const char*, std::uint32_t, std::uint32_t) { return 0; }
+  // Any other record; true when taken.
+  bool value(std::uint32_t record, Real48 value) {
+    if (value.value != 0.0) {
+      entries_.push_back({record, value});
+      wholeFlows_ = wholeFlows_ && isWholeFlow(value);
+    }
+    return true;
+  }
+
+ private:
+  std::vector<BlockEntry>& entries_;
+  bool& wholeFlows_;
+};
+
+// Where the quick loop puts the records it takes, as flows: every record's, in the record's
+// place. A record that is not a whole flow is not taken.
+class FlowCollector {
+ public:
+  explicit FlowCollector(std::uint32_t* flows) : flows_(flows) {}
+  void sixPlaces(std::uint32_t record, std::uint32_t digits) { flows_[record] = digits; }
+  // Takes what it can of a run of six-place records at `p`, of at most `most` records.
+  std::uint32_t sixPlaceRun(const char* p, const char* end, std::uint32_t record,
+                            std::uint32_t most) {
+    return takeSixPlaceRun(p, end, most, flows_ + record);
+  }
+  bool value(std::uint32_t record, Real48 value) {
+    if (value.value != 0.0 && !isWholeFlow(value)) return false;
+    flows_[record] = static_cast<std::uint32_t>(value.value);
+    return true;
+  }
+
+ private:
+  std::uint32_t* flows_;
+};
+
 // Takes records in the program's own forms while at least one whole record is buffered; stops
-// at anything else. Returns the records taken; `next` is then just behind the last of them.
+// at anything else, and at a record that the collector does not take. Zero records are left to
+// the collector's defaults: entries have none, and the flows start as zeros. Returns the
+// records taken; `next` is then just behind the last of them.
+template <class Collector>
 std::uint32_t takeOwnFormRecords(const char*& next, const char* end, std::uint32_t first,
-                                 std::uint32_t limit, std::vector<BlockEntry>& entries,
-                                 bool& wholeFlows) {
+                                 std::uint32_t limit, Collector collect) {
   const char* p = next;
   std::uint32_t record = first;
   while (record < limit && end - p >= 9) {
@@ -85,23 +135,24 @@ std::uint32_t takeOwnFormRecords(const char*& next, const char* end, std::uint32
     if (std::endian::native == std::endian::little && p[5] == '.') {
       // Tenths "  dddd.d" CR LF, as the profiles of a 60-minute step hold them.
       if (!tenthsDigits(first8, p[8], digits)) break;
-      if (digits != 0) {
-        const Real48 value = realFromTenths(digits);
-        entries.push_back({record, value});
-        wholeFlows = wholeFlows && isWholeFlow(value);
-      }
+      if (digits != 0 && !collect.value(record, realFromTenths(digits))) break;
       p += 9;
       ++record;
+      continue;
+    }
+    // A stretch of six-place records, four at a time, where the collector and the processor
+    // can take them so.
+    if (const std::uint32_t run = collect.sixPlaceRun(p, end, record, limit - record); run > 0) {
+      p += std::size_t{8} * run;
+      record += run;
       continue;
     }
 #ifdef SUPERPOSE_TWO_SIX_PLACE_RECORDS
     // Two six-place records at once, with a byte to spare behind them.
     std::uint32_t secondDigits = 0;
     if (end - p >= 17 && limit - record >= 2 && twoSixPlaceRecords(p, digits, secondDigits)) {
-      if (digits != 0) entries.push_back({record, Real48{static_cast<double>(digits)}});
-      if (secondDigits != 0) {
-        entries.push_back({record + 1, Real48{static_cast<double>(secondDigits)}});
-      }
+      collect.sixPlaces(record, digits);
+      collect.sixPlaces(record + 1, secondDigits);
       p += 16;
       record += 2;
       continue;
@@ -109,16 +160,13 @@ std::uint32_t takeOwnFormRecords(const char*& next, const char* end, std::uint32
 #endif
     if (std::endian::native == std::endian::little && sixPlaceDigits(first8, digits)) {
       // A whole flow in six places, the common non-zero record.
-      if (digits != 0) entries.push_back({record, Real48{static_cast<double>(digits)}});
+      collect.sixPlaces(record, digits);
       p += 8;
     } else {
       // "    0.0", tenths, and six places on a machine that loads words the other way round.
       ScannedRecord scanned;
       if (!scanZeroRecord(p, end, scanned) && !scanShortRecord(p, end, scanned)) break;
-      if (scanned.value.value != 0.0) {
-        entries.push_back({record, scanned.value});
-        wholeFlows = wholeFlows && isWholeFlow(scanned.value);
-      }
+      if (scanned.value.value != 0.0 && !collect.value(record, scanned.value)) break;
       p = scanned.next;
     }
     ++record;
@@ -136,22 +184,35 @@ Real48 readOneRecord(PassInput& input) {
   return readRecordValueInGeneral(input.file);
 }
 
+// Reads the records, into `flows` while there are flows (see readInputBlock), then into
+// `entries`; `flows` is null once the read has turned to entries, or never had flows.
 BlockRead readRecords(PassInput& input, std::uint32_t limit, bool endsThePass,
-                      std::vector<BlockEntry>& entries, bool& wholeFlows) {
+                      std::vector<BlockEntry>& entries, std::uint32_t*& flows, bool& wholeFlows) {
   TextFile& file = input.file;
+  // The records so far as entries, and the rest of the read too.
+  auto turnToEntries = [&](std::uint32_t records) {
+    appendFlowEntries(flows, records, entries);
+    flows = nullptr;
+  };
   std::uint32_t record = 0;
   while (record < limit) {
     if (!input.rotated && pendingFailure() == 0) {
       const char* next = file.bufferedBegin();
       std::uint32_t taken =
-          takeOwnFormRecords(next, file.bufferedEnd(), record, limit, entries, wholeFlows);
+          flows != nullptr
+              ? takeOwnFormRecords(next, file.bufferedEnd(), record, limit, FlowCollector(flows))
+              : takeOwnFormRecords(next, file.bufferedEnd(), record, limit,
+                                   EntryCollector(entries, wholeFlows));
       if (taken > 0) {
         file.takeUpTo(next);
         record += taken;
         // A further record in the buffer means this one was not at the end: test the last.
         if (endsThePass) {
           bool ended = passInputEnded(input);
-          if (pendingFailure() != 0) return {record, BlockStop::endTestFailure};
+          if (pendingFailure() != 0) {
+            if (flows != nullptr) turnToEntries(record);
+            return {record, BlockStop::endTestFailure};
+          }
           if (ended) return {record, BlockStop::ended};
         }
         if (record == limit) break;
@@ -159,14 +220,20 @@ BlockRead readRecords(PassInput& input, std::uint32_t limit, bool endsThePass,
     }
     Real48 value = readOneRecord(input);
     ++record;
-    if (pendingFailure() != 0) return {record, BlockStop::readFailure};
-    if (value.value != 0.0) {
-      entries.push_back({record - 1, value});
-      wholeFlows = wholeFlows && isWholeFlow(value);
+    if (pendingFailure() != 0) {
+      if (flows != nullptr) turnToEntries(record - 1);
+      return {record, BlockStop::readFailure};
+    }
+    if (flows == nullptr || !FlowCollector(flows).value(record - 1, value)) {
+      if (flows != nullptr) turnToEntries(record - 1);
+      EntryCollector(entries, wholeFlows).value(record - 1, value);
     }
     if (endsThePass) {
       bool ended = passInputEnded(input);
-      if (pendingFailure() != 0) return {record, BlockStop::endTestFailure};
+      if (pendingFailure() != 0) {
+        if (flows != nullptr) turnToEntries(record);
+        return {record, BlockStop::endTestFailure};
+      }
       if (ended) return {record, BlockStop::ended};
     }
   }
@@ -185,12 +252,30 @@ void prefetchRecords(const PassInput& input, std::uint32_t records) {
 }
 
 BlockRead readInputBlock(PassInput& input, std::uint32_t limit, bool endsThePass,
-                         std::vector<BlockEntry>& entries) {
+                         std::vector<BlockEntry>& entries, std::vector<std::uint32_t>* flows) {
   entries.clear();
-  entries.reserve(limit + 1);
+  std::uint32_t* flowsAt = nullptr;
+  if (flows != nullptr) {
+    // Zero records leave their flow as it starts.
+    flows->assign(limit, 0);
+    flowsAt = flows->data();
+  } else {
+    entries.reserve(limit + 1);
+  }
   bool wholeFlows = true;
-  BlockRead read = readRecords(input, limit, endsThePass, entries, wholeFlows);
+  BlockRead read = readRecords(input, limit, endsThePass, entries, flowsAt, wholeFlows);
   read.wholeFlows = wholeFlows;
+  read.asFlows = flowsAt != nullptr;
   entries.push_back({kNoRecord, Real48{}});
   return read;
+}
+
+void appendFlowEntries(const std::uint32_t* flows, std::uint32_t count,
+                       std::vector<BlockEntry>& entries) {
+  entries.reserve(entries.size() + count + 1);
+  for (std::uint32_t record = 0; record < count; ++record) {
+    if (flows[record] != 0) {
+      entries.push_back({record, Real48{static_cast<double>(flows[record])}});
+    }
+  }
 }

@@ -28,6 +28,7 @@ struct BlockRead {
   std::uint32_t count = 0;  // records read, a failing one included
   BlockStop stop = BlockStop::full;
   bool wholeFlows = true;  // every non-zero record was a whole flow below kWholeFlowsBelow
+  bool asFlows = false;    // the records are in the flows, the entries hold none (see below)
 };
 
 // Reads up to `limit` records of `input` exactly as the pass reads them one at a time, and
@@ -35,8 +36,21 @@ struct BlockRead {
 // kNoRecord. With `endsThePass` (the last input), the end test follows every record, and a true
 // one ends the read. Records in the program's own forms are taken by a quick loop; everything
 // else, and every record of a rotated input, goes through the general reader.
+//
+// Given `flows`, the records are put there instead, as long as every one is a whole flow below
+// kWholeFlowsBelow: `flows` then holds the flow of each of the `count` records, 0 for a zero
+// record, the entries hold only the end entry, and BlockRead::asFlows says so. Most profiles
+// hold nothing else, and a record's flow costs one store, where an entry costs sixteen bytes
+// and a test. The first record that is not such a flow, or that fails, turns the read to
+// entries: those of the records read so far, then the others as above.
 BlockRead readInputBlock(PassInput& input, std::uint32_t limit, bool endsThePass,
-                         std::vector<BlockEntry>& entries);
+                         std::vector<BlockEntry>& entries,
+                         std::vector<std::uint32_t>* flows = nullptr);
+
+// Appends the entries of the non-zero ones among `count` records' flows, the first being
+// record 0 of the block.
+void appendFlowEntries(const std::uint32_t* flows, std::uint32_t count,
+                       std::vector<BlockEntry>& entries);
 
 inline constexpr std::uint32_t kNoRecord = 0xFFFFFFFF;
 

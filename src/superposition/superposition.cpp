@@ -23,7 +23,7 @@ Real48 checked(RealResult result, StopSite site) {
 constexpr std::size_t kAllReadBuffers = 8 * 1024 * 1024;
 
 // A block's entries of all inputs together stay within this when every record is non-zero.
-constexpr std::size_t kAllBlockEntries = 128 * 1024;
+constexpr std::size_t kAllBlockEntries = 256 * 1024;
 
 // Each input's share of `all`, between `smallest` and `largest`.
 std::size_t shareOf(std::size_t all, std::size_t inputCount, std::size_t smallest,
@@ -128,6 +128,7 @@ void Superposition::addBlock(PassBlock& block, PassObserver& observer,
   // Without the inputs' values (unobserved, or an observer that does not take them), a block of
   // whole flows may be added as whole numbers.
   if (values.empty() && addWholeFlows(block, observer, recordObserver)) return;
+  turnFlowsToEntries(block);
   const std::size_t inputCount = inputs_.size();
   const BlockFailure& failure = block.failure;
   const std::vector<std::vector<BlockEntry>>& entries = block.entries;
@@ -174,7 +175,7 @@ void Superposition::addBlock(PassBlock& block, PassObserver& observer,
   }
 }
 
-bool Superposition::addWholeFlows(const PassBlock& block, PassObserver& observer,
+bool Superposition::addWholeFlows(PassBlock& block, PassObserver& observer,
                                   RecordObserver* recordObserver) {
   const WholeFlowSums* parts = block.wholeFlows;
   if (block.failure.record != kNoRecord || !parts[0].usable || !parts[1].usable ||
@@ -205,12 +206,13 @@ bool Superposition::addWholeFlows(const PassBlock& block, PassObserver& observer
   return true;
 }
 
-void Superposition::addWholeFlowsAcrossBinades(const PassBlock& block, PassObserver& observer,
+void Superposition::addWholeFlowsAcrossBinades(PassBlock& block, PassObserver& observer,
                                                RecordObserver* recordObserver) {
   // The records are counted a stretch at a time, at the place of the moment: early in the year
   // the litres leave their binade often, and each time the records counted ahead at the old
   // place are counted again.
   constexpr std::uint32_t kCountedAhead = 512;
+  turnFlowsToEntries(block);
   const std::vector<std::vector<BlockEntry>>& entries = block.entries;
   const std::uint32_t records = block.records;
   // Each input's first entry of the records not yet added, and of those not yet counted.

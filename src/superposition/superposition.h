@@ -83,10 +83,9 @@ class Superposition {
   // by one gives; false, with nothing done, otherwise.
   // Each record goes to the record observer, when there is one (it does not take the inputs'
   // values).
-  bool addWholeFlows(const PassBlock& block, PassObserver& observer,
-                     RecordObserver* recordObserver);
+  bool addWholeFlows(PassBlock& block, PassObserver& observer, RecordObserver* recordObserver);
   // The same for a block whose year's litres leave their binade: record by record.
-  void addWholeFlowsAcrossBinades(const PassBlock& block, PassObserver& observer,
+  void addWholeFlowsAcrossBinades(PassBlock& block, PassObserver& observer,
                                   RecordObserver* recordObserver);
   // Writes a record's sum, unobserved, and counts the record.
   void writeStepSum(Real48 stepSum, PassObserver& observer);

@@ -1,6 +1,9 @@
 // A block's records summed as whole flows, for a part of the inputs.
 #include "superposition/whole_flow_sums.h"
 
+#include <algorithm>
+#include <cstring>
+
 void startWholeFlows(std::uint32_t records, const FlowUnits& units, WholeFlowSums& sums) {
   sums.usable = true;
   sums.place = units.place();
@@ -41,5 +44,32 @@ void sumInputWholeFlows(const std::vector<BlockEntry>& entries, bool wholeFlows,
     sumKnownWholeFlows(entries, records, false, units, sums);
   }
   // Also keeps the units far from wrapping round: one input's block adds fewer than 2^52.
+  if (sums.yearUnits >= kBinadeUnits) sums.usable = false;
+}
+
+void sumInputFlows(const std::vector<std::uint32_t>& flows, FlowUnits& units, WholeFlowSums& sums) {
+  if (!sums.usable) return;
+  const std::size_t records = std::min(flows.size(), sums.stepSums.size());
+  const std::uint32_t* flow = flows.data();
+  std::uint64_t* stepSums = sums.stepSums.data();
+  for (std::size_t record = 0; record < records; ++record) stepSums[record] += flow[record];
+  if (sums.place != 0.0) {
+    // Four records at a time: four zero records are skipped at once, and among four with a
+    // flow the zero records count (as 0) without a test, which a busy profile would mispredict.
+    std::uint64_t yearUnits = sums.yearUnits;
+    std::size_t record = 0;
+    for (; record + 4 <= records; record += 4) {
+      std::uint64_t firstTwo = 0;
+      std::uint64_t lastTwo = 0;
+      std::memcpy(&firstTwo, flow + record, 8);
+      std::memcpy(&lastTwo, flow + record + 2, 8);
+      if ((firstTwo | lastTwo) == 0) continue;
+      yearUnits += units.ofFlow(flow[record]) + units.ofFlow(flow[record + 1]) +
+                   units.ofFlow(flow[record + 2]) + units.ofFlow(flow[record + 3]);
+    }
+    for (; record < records; ++record) yearUnits += units.ofFlow(flow[record]);
+    sums.yearUnits = yearUnits;
+  }
+  // As for entries: the units stay far from wrapping round.
   if (sums.yearUnits >= kBinadeUnits) sums.usable = false;
 }

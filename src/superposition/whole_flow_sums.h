@@ -29,3 +29,7 @@ void startWholeFlows(std::uint32_t records, const FlowUnits& units, WholeFlowSum
 // summed so.
 void sumInputWholeFlows(const std::vector<BlockEntry>& entries, bool wholeFlows, FlowUnits& units,
                         WholeFlowSums& sums);
+
+// Adds one input's records of the block read as flows (see readInputBlock), each record's flow
+// in its place; those at or past the block's records are left out.
+void sumInputFlows(const std::vector<std::uint32_t>& flows, FlowUnits& units, WholeFlowSums& sums);

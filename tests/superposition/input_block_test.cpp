@@ -65,15 +65,34 @@ Reading readOneAtATime(PassInput& input, std::uint32_t limit, bool endsThePass) 
   return reading;
 }
 
-Reading readAsBlock(PassInput& input, std::uint32_t limit, bool endsThePass) {
+// How the block reads its records: as entries, or as flows while it can (see readInputBlock).
+enum class Into { entries, flows };
+
+// Reads a block, as entries or as flows; `readAsFlows` tells whether the read kept to flows.
+Reading readAsBlock(PassInput& input, std::uint32_t limit, bool endsThePass, Into into,
+                    bool& readAsFlows) {
   std::vector<BlockEntry> entries;
-  BlockRead read = readInputBlock(input, limit, endsThePass, entries);
+  std::vector<std::uint32_t> flows;
+  BlockRead read =
+      readInputBlock(input, limit, endsThePass, entries, into == Into::flows ? &flows : nullptr);
   Reading reading;
   reading.count = read.count;
   reading.stop = read.stop;
   std::uint32_t valued = read.stop == BlockStop::readFailure ? read.count - 1 : read.count;
   reading.values.assign(valued, 0.0);
+  readAsFlows = read.asFlows;
+  EXPECT_TRUE(into == Into::flows || !read.asFlows);
   EXPECT_EQ(entries.back().record, kNoRecord);
+  if (read.asFlows) {
+    // Only whole flows, every record in its place, and no entry but the end.
+    EXPECT_EQ(entries.size(), 1u);
+    EXPECT_GE(flows.size(), valued);
+    for (std::uint32_t record = 0; record < valued && record < flows.size(); ++record) {
+      EXPECT_LT(flows[record], kWholeFlowsBelow);
+      reading.values[record] = flows[record];
+    }
+    return reading;
+  }
   for (std::size_t k = 0; k + 1 < entries.size(); ++k) {
     EXPECT_LT(entries[k].record, valued);
     EXPECT_NE(entries[k].value.value, 0.0);
@@ -85,9 +104,16 @@ Reading readAsBlock(PassInput& input, std::uint32_t limit, bool endsThePass) {
   return reading;
 }
 
+struct BlocksRead {
+  int read = 0;
+  int asFlows = 0;  // of those, the blocks that the block reader kept to flows
+};
+
 // Reads the file's blocks both ways until one ends or fails, comparing each block.
-void expectSameBlocks(const std::string& bytes, std::size_t bufferSize, std::uint32_t limit,
-                      bool endsThePass, std::int64_t rotation, const std::string& label) {
+BlocksRead expectSameBlocks(const std::string& bytes, std::size_t bufferSize, std::uint32_t limit,
+                            bool endsThePass, std::int64_t rotation, Into into,
+                            const std::string& label) {
+  BlocksRead blocks;
   ScopedFolder::write("input.txt", bytes);
   PassInput byRecord;
   PassInput byBlock;
@@ -101,7 +127,7 @@ void expectSameBlocks(const std::string& bytes, std::size_t bufferSize, std::uin
     clearPendingFailure();
     closeTextFile(byRecord.file);
     closeTextFile(byBlock.file);
-    return;
+    return blocks;
   }
   for (int block = 0; block < 2000; ++block) {
     Reading expected = readOneAtATime(byRecord, limit, endsThePass);
@@ -109,18 +135,23 @@ void expectSameBlocks(const std::string& bytes, std::size_t bufferSize, std::uin
     expected.endedEarly = byRecord.endedEarly;
     expected.position = readPosition(byRecord.file);
     clearPendingFailure();
-    Reading actual = readAsBlock(byBlock, limit, endsThePass);
+    bool readAsFlows = false;
+    Reading actual = readAsBlock(byBlock, limit, endsThePass, into, readAsFlows);
     actual.failure = pendingFailure();
     actual.endedEarly = byBlock.endedEarly;
     actual.position = readPosition(byBlock.file);
     clearPendingFailure();
-    ASSERT_EQ(actual, expected) << label << ", block " << block;
+    EXPECT_EQ(actual, expected) << label << ", block " << block;
+    if (actual != expected) break;
+    ++blocks.read;
+    if (readAsFlows) ++blocks.asFlows;
     if (expected.stop != BlockStop::full || expected.count == 0) break;
     if (!endsThePass && expected.endedEarly) break;
   }
   closeTextFile(byRecord.file);
   closeTextFile(byBlock.file);
   clearPendingFailure();
+  return blocks;
 }
 
 // A profile of random records: mostly the program's own forms, now and then any other form,
@@ -167,13 +198,79 @@ TEST(InputBlock, RandomProfilesReadAlikeAtEveryEdge) {
     for (std::size_t bufferSize : bufferSizes) {
       for (std::uint32_t limit : limits) {
         for (bool endsThePass : {true, false}) {
-          std::int64_t rotation = round % 5 == 0 ? round / 5 + 1 : 0;
-          expectSameBlocks(bytes, bufferSize, limit, endsThePass, rotation,
-                           "round " + std::to_string(round) + ", buffer " +
-                               std::to_string(bufferSize) + ", limit " + std::to_string(limit) +
-                               (endsThePass ? ", last input" : "") + ", rotation " +
-                               std::to_string(rotation));
-          if (testing::Test::HasFailure()) return;
+          for (Into into : {Into::entries, Into::flows}) {
+            std::int64_t rotation = round % 5 == 0 ? round / 5 + 1 : 0;
+            expectSameBlocks(bytes, bufferSize, limit, endsThePass, rotation, into,
+                             "round " + std::to_string(round) + ", buffer " +
+                                 std::to_string(bufferSize) + ", limit " + std::to_string(limit) +
+                                 (endsThePass ? ", last input" : "") + ", rotation " +
+                                 std::to_string(rotation) +
+                                 (into == Into::flows ? ", as flows" : ""));
+            if (testing::Test::HasFailure()) return;
+          }
+        }
+      }
+    }
+  }
+}
+
+// A profile of whole flows in the program's own forms: stretches of busy records with every
+// number of digits and leading zeros, runs of zero records, and whole tenths. Now and then a
+// record is spoilt in one character, so that the quick reading of busy stretches meets every
+// kind of record it must not take.
+std::string wholeFlowProfile(std::mt19937& random, int records, bool spoilt) {
+  std::uniform_int_distribution<int> percent(0, 99);
+  std::uniform_int_distribution<int> places(1, 6);
+  std::uniform_int_distribution<int> stretch(1, 40);
+  std::uniform_int_distribution<int> position(0, 7);
+  static const char spoilers[] = {' ', '/', ':', '.', '\r', '\n', 'x', '0', '9', '\x1a', '-'};
+  std::string bytes;
+  while (records > 0) {
+    const bool busy = percent(random) < 60;
+    for (int k = stretch(random); k > 0 && records > 0; --k, --records) {
+      const int roll = percent(random);
+      std::string record;
+      if (!busy && roll < 90) {
+        record = "     0\r\n";
+      } else if (roll < 3) {
+        const std::string tenths = std::to_string(percent(random) * 37) + ".0";
+        record = std::string(7 - tenths.size(), ' ') + tenths + "\r\n";
+      } else {
+        const int digits = places(random);
+        std::string number;
+        for (int d = 0; d < digits; ++d) number += static_cast<char>('0' + percent(random) % 10);
+        if (roll < 10) number = std::string(6 - digits, '0') + number;
+        record = std::string(6 - number.size(), ' ') + number + "\r\n";
+      }
+      if (spoilt && roll == 99) {
+        record[static_cast<std::size_t>(position(random))] =
+            spoilers[static_cast<std::size_t>(percent(random)) % sizeof spoilers];
+      }
+      bytes += record;
+    }
+  }
+  return bytes;
+}
+
+TEST(InputBlock, WholeFlowProfilesReadAlikeAsFlows) {
+  ScopedFolder folder;
+  clearPendingFailure();
+  std::mt19937 random(1312);
+  const std::size_t bufferSizes[] = {9, 31, 33, 40, 64, 100, 4096, 65536};
+  const std::uint32_t limits[] = {1, 3, 4, 5, 8, 9, 64, 100, 5000};
+  for (int round = 0; round < 24; ++round) {
+    const bool spoilt = round % 3 == 2;
+    const std::string bytes = wholeFlowProfile(random, 200 + round * 150, spoilt);
+    for (std::size_t bufferSize : bufferSizes) {
+      for (std::uint32_t limit : limits) {
+        const std::string label = "round " + std::to_string(round) + ", buffer " +
+                                  std::to_string(bufferSize) + ", limit " + std::to_string(limit);
+        const BlocksRead blocks =
+            expectSameBlocks(bytes, bufferSize, limit, false, 0, Into::flows, label);
+        if (testing::Test::HasFailure()) return;
+        // Unspoilt, every block keeps to flows: nothing but whole flows.
+        if (!spoilt) {
+          EXPECT_EQ(blocks.asFlows, blocks.read) << label;
         }
       }
     }

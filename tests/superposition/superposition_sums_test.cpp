@@ -20,6 +20,7 @@ enum class Flows {
   wholeSparse,   // mostly zero records, whole flows below 4096 l/h
   wholeDense,    // mostly non-zero, whole flows up to 999999 l/h
   someTenths,    // whole flows and here and there a tenth: those blocks go value by value
+  fewTenths,     // whole flows, and a few tenths in the second input's first 20000 records
   someNegative,  // whole flows and here and there a negative one
   hugeWhole      // whole flows just below 2^32 l/h: a record's sum over many needs rounding
 };
@@ -59,7 +60,8 @@ Inputs makeInputs(const SumsCase& c) {
         std::snprintf(line, sizeof line, "%.0f\r\n", value);
       } else if (c.flows == Flows::wholeDense ? roll < 25 : roll < 85) {
         std::snprintf(line, sizeof line, "     0\r\n");
-      } else if (c.flows == Flows::someTenths && roll == 99 && record % 7 == 0) {
+      } else if ((c.flows == Flows::someTenths && roll == 99 && record % 7 == 0) ||
+                 (c.flows == Flows::fewTenths && input == 1 && record < 20000 && roll == 99)) {
         value = small(random) + 0.5;
         std::snprintf(line, sizeof line, "%7.1f\r\n", value);
       } else if (c.flows == Flows::someNegative && roll == 99 && record % 7 == 0) {
@@ -128,6 +130,10 @@ INSTANTIATE_TEST_SUITE_P(
                     SumsCase{"TwoInputsManyBlocks", 2, 200000, Flows::wholeSparse},
                     SumsCase{"FourInputsManyBlocks", 4, 100000, Flows::wholeDense},
                     SumsCase{"SomeTenths", 5, 9000, Flows::someTenths},
+                    // Blocks of whole flows and blocks with a tenth, which take the others'
+                    // flows value by value.
+                    SumsCase{"SomeTenthsManyBlocks", 5, 100000, Flows::someTenths},
+                    SumsCase{"FewTenthsManyBlocks", 4, 60000, Flows::fewTenths},
                     SumsCase{"SomeNegative", 5, 9000, Flows::someNegative},
                     // 260 such flows add up to more than 2^40: the sums are rounded.
                     SumsCase{"HugeWholeFlows", 260, 1200, Flows::hugeWhole}),

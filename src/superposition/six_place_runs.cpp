@@ -1,0 +1,84 @@
+// Six-place records four at a time with AVX2, chosen when the program starts by asking the
+// processor; the rest of the program needs nothing beyond x86-64's SSE2.
+#include "superposition/six_place_runs.h"
+
+#if (defined(__GNUC__) || defined(__clang__)) && defined(__x86_64__)
+#include <immintrin.h>
+
+namespace {
+
+// Four records in the 32 characters at `p`: true with their flows in `flows` when all four are
+// six-place records, blanks then at least one digit then CR LF, not all of them "     0".
+__attribute__((target("avx2"))) bool fourSixPlaceRecords(const char* p, std::uint32_t* flows) {
+  const __m256i text = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
+  const __m256i zeroRecords = _mm256_set1_epi64x(0x0A0D302020202020);  // "     0" CR LF
+  if (static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(text, zeroRecords))) ==
+      0xFFFFFFFF) {
+    return false;
+  }
+  const __m256i values = _mm256_sub_epi8(text, _mm256_set1_epi8('0'));
+  const __m256i digits = _mm256_cmpeq_epi8(_mm256_min_epu8(values, _mm256_set1_epi8(9)), values);
+  const auto digitMask = static_cast<std::uint32_t>(_mm256_movemask_epi8(digits));
+  const auto blankMask = static_cast<std::uint32_t>(
+      _mm256_movemask_epi8(_mm256_cmpeq_epi8(text, _mm256_set1_epi8(' '))));
+  const __m256i lineEnds = _mm256_set1_epi64x(0x0A0D000000000000);
+  const auto lineEndMask =
+      static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(text, lineEnds)));
+  // One bit a character, eight a record: places in bits 0 to 5, CR LF in bits 6 and 7. Every
+  // place is a blank or a digit; the blanks lead (each record's blank bits one less than a
+  // power of two, so adding one clears them), and the last place is a digit.
+  constexpr std::uint32_t kPlaces = 0x3F3F3F3F;
+  const std::uint32_t blanks = blankMask & kPlaces;
+  if ((lineEndMask & 0xC0C0C0C0) != 0xC0C0C0C0 || ((digitMask | blankMask) & kPlaces) != kPlaces ||
+      (blanks & (blanks + 0x01010101)) != 0 || (blanks & 0x20202020) != 0) {
+    return false;
+  }
+  // The digits' values, blanks and line ends as 0; then pairs of digits, then the first four
+  // digits and the last two of each record, then each record's number.
+  const __m256i places = _mm256_set1_epi64x(0x0000FFFFFFFFFFFF);
+  const __m256i numbers = _mm256_and_si256(_mm256_and_si256(values, digits), places);
+  const __m256i pairs = _mm256_maddubs_epi16(numbers, _mm256_set1_epi64x(0x0000010A010A010A));
+  const __m256i halves = _mm256_madd_epi16(pairs, _mm256_set1_epi64x(0x0000000100010064));
+  // Within each 128-bit lane, two records: their halves as words, then each number.
+  const __m256i packed = _mm256_packs_epi32(halves, halves);
+  const __m256i records = _mm256_madd_epi16(packed, _mm256_set1_epi32(0x00010064));
+  // The lanes' first two numbers are the four records in order.
+  const __m256i ordered =
+      _mm256_permutevar8x32_epi32(records, _mm256_setr_epi32(0, 1, 4, 5, 0, 0, 0, 0));
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(flows), _mm256_castsi256_si128(ordered));
+  return true;
+}
+
+__attribute__((target("avx2"))) std::uint32_t takeRun(const char* p, const char* end,
+                                                      std::uint32_t most, std::uint32_t* flows) {
+  std::uint32_t taken = 0;
+  while (most - taken >= 4 && end - p >= 33 && fourSixPlaceRecords(p, flows + taken)) {
+    p += 32;
+    taken += 4;
+  }
+  return taken;
+}
+
+}  // namespace
+
+bool sixPlaceRunsAvailable() {
+  static const bool hasAvx2 = __builtin_cpu_supports("avx2");
+  return hasAvx2;
+}
+
+std::uint32_t takeSixPlaceRun(const char* p, const char* end, std::uint32_t most,
+                              std::uint32_t* flows) {
+  return sixPlaceRunsAvailable() ? takeRun(p, end, most, flows) : 0;
+}
+
+#else
+
+bool sixPlaceRunsAvailable() {
+  return false;
+}
+
+std::uint32_t takeSixPlaceRun(const char*, const char*, std::uint32_t, std::uint32_t*) {
+  return 0;
+}
+
+#endif

@@ -1,0 +1,17 @@
+// Stretches of six-place records ("   240" CR LF) read four at a time, on processors that can:
+// the busy hours of a one- or six-minute profile are such stretches, each record a whole flow.
+#pragma once
+
+#include <cstdint>
+
+// True when this processor reads six-place runs four records at a time (it has AVX2); false
+// leaves takeSixPlaceRun taking nothing.
+bool sixPlaceRunsAvailable();
+
+// Takes six-place records from `p` four at a time while a whole group of four is buffered
+// before `end` with a byte to spare, at most `most` records, and each group holds six-place
+// records of which at least one is not zero (a group of four zero records "     0" stops the run:
+// runs of zeros go faster another way). Puts each record's flow into `flows`, one after the
+// other. Returns the records taken, a multiple of four; 0 when sixPlaceRunsAvailable is false.
+std::uint32_t takeSixPlaceRun(const char* p, const char* end, std::uint32_t most,
+                              std::uint32_t* flows);

@@ -1,0 +1,108 @@
+// Busy stretches of six-place records, read four at a time: each group must be taken exactly
+// when every one of its records is what the one-record reading takes as six places, with the
+// same flows; a group of zero records, a short buffer or a short limit ends the run.
+#include "superposition/six_place_runs.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <random>
+#include <string>
+
+#include "profiles/record_scan.h"
+
+namespace {
+
+// A six-place record of `digits` random digits (1 to 6), now and then with leading zeros.
+std::string sixPlaceRecord(std::mt19937& random, int digits) {
+  std::uniform_int_distribution<int> digit(0, 9);
+  std::string number;
+  for (int d = 0; d < digits; ++d) number += static_cast<char>('0' + digit(random));
+  if (digit(random) == 0) number = std::string(6 - number.size(), '0') + number;
+  return std::string(6 - number.size(), ' ') + number + "\r\n";
+}
+
+// What the one-record reading makes of the four records at `p`: their flows, or false.
+bool fourAsOneAtATime(const char* p, std::uint32_t (&flows)[4]) {
+  for (int k = 0; k < 4; ++k) {
+    std::uint64_t word = 0;
+    std::memcpy(&word, p + 8 * k, 8);
+    if (!sixPlaceDigits(word, flows[k])) return false;
+  }
+  return true;
+}
+
+class SixPlaceRuns : public testing::Test {
+ protected:
+  void SetUp() override {
+    if (!sixPlaceRunsAvailable()) GTEST_SKIP() << "this processor reads one record at a time";
+  }
+};
+
+TEST_F(SixPlaceRuns, AGroupIsTakenExactlyWhenEachRecordIsSixPlaces) {
+  std::mt19937 random(4);
+  std::uniform_int_distribution<int> places(1, 6);
+  std::uniform_int_distribution<int> byte(0, 255);
+  std::uniform_int_distribution<int> position(0, 31);
+  const char likely[] = {' ', '0', '9', '/', ':', '\r', '\n', '.', '-', '\x1a', '\0'};
+  int taken = 0;
+  int refused = 0;
+  for (int round = 0; round < 200000; ++round) {
+    std::string text;
+    for (int k = 0; k < 4; ++k) {
+      text += round % 7 == 0 && k < 3 ? "     0\r\n" : sixPlaceRecord(random, places(random));
+    }
+    // Most groups get one character changed: a likely one, or any byte at all.
+    if (round % 4 != 0) {
+      const int changed = byte(random);
+      text[static_cast<std::size_t>(position(random))] =
+          changed < 128 ? likely[changed % sizeof likely] : static_cast<char>(changed);
+    }
+    text += '\n';  // the byte to spare
+    std::uint32_t expected[4] = {};
+    const bool six = fourAsOneAtATime(text.data(), expected);
+    const bool allZero = text.compare(0, 32, "     0\r\n     0\r\n     0\r\n     0\r\n") == 0;
+    std::uint32_t flows[4] = {7, 7, 7, 7};
+    const std::uint32_t got = takeSixPlaceRun(text.data(), text.data() + text.size(), 4, flows);
+    ASSERT_EQ(got, six && !allZero ? 4u : 0u) << '"' << text << '"';
+    if (got == 4) {
+      ++taken;
+      for (int k = 0; k < 4; ++k) ASSERT_EQ(flows[k], expected[k]) << '"' << text << '"';
+    } else {
+      ++refused;
+    }
+  }
+  // Both outcomes were met many times.
+  EXPECT_GT(taken, 10000);
+  EXPECT_GT(refused, 10000);
+}
+
+TEST_F(SixPlaceRuns, TheRunEndsAtTheLimitTheBufferAndAGroupOfZeros) {
+  const std::string busy = "   123\r\n000045\r\n     6\r\n999999\r\n";
+  const std::string zeros = "     0\r\n     0\r\n     0\r\n     0\r\n";
+  const std::string text = busy + busy + zeros + busy + "\n";
+  const char* p = text.data();
+  std::uint32_t flows[16] = {};
+  struct Case {
+    const char* label;
+    std::size_t length;
+    std::uint32_t most;
+    std::uint32_t expected;
+  };
+  const Case cases[] = {
+      {"up to the group of zeros", text.size(), 16, 8},
+      {"a limit short of a group", text.size(), 7, 4},
+      {"a limit below four", text.size(), 3, 0},
+      {"no byte to spare behind the second group", 64, 16, 4},
+      {"a byte to spare", 65, 16, 8},
+      {"less than a group", 32, 16, 0},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(takeSixPlaceRun(p, p + c.length, c.most, flows), c.expected) << c.label;
+  }
+  ASSERT_EQ(takeSixPlaceRun(p, p + text.size(), 16, flows), 8u);
+  const std::uint32_t expected[8] = {123, 45, 6, 999999, 123, 45, 6, 999999};
+  for (int k = 0; k < 8; ++k) EXPECT_EQ(flows[k], expected[k]) << "record " << k;
+}
+
+}  // namespace
