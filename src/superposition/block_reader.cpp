@@ -31,6 +31,19 @@ void handOnInputRecords(const PassBlock& block, RecordObserver& observer, std::s
   }
 }
 
+// Whether a block of `records` records of which `nonZero` are not zero is read faster as flows
+// than as entries: a flow costs every record a store and an addition, an entry costs only the
+// non-zero records, but each several times as much.
+bool isBusy(std::size_t nonZero, std::uint32_t records) {
+  return nonZero * 5 >= records && records > 0;
+}
+
+std::size_t nonZeroFlows(const std::vector<std::uint32_t>& flows) {
+  std::size_t nonZero = 0;
+  for (std::uint32_t flow : flows) nonZero += flow != 0 ? 1 : 0;
+  return nonZero;
+}
+
 }  // namespace
 
 BlockFailure earlierFailure(const BlockFailure& a, const BlockFailure& b) {
@@ -79,15 +92,19 @@ void readInputsBlock(std::vector<std::unique_ptr<PassInput>>& inputs, std::size_
                               ? block.records
                               : failure.record + (entry < failure.input ? 1 : 0);
     if (entry + 1 < last) prefetchRecords(*inputs[entry + 1], limit);
-    BlockRead read = readInputBlock(*inputs[entry], limit, false, block.entries[entry],
-                                    block.asFlowsWanted ? &block.flows[entry] : nullptr);
+    PassInput& input = *inputs[entry];
+    BlockRead read =
+        readInputBlock(input, limit, false, block.entries[entry],
+                       block.asFlowsWanted && input.busy ? &block.flows[entry] : nullptr);
     if (read.stop == BlockStop::readFailure) takeFailure(failure, read.count - 1, entry);
     // Just read, the input's records are at hand.
     if (read.asFlows) {
       block.asFlows[entry] = 1;
       sumInputFlows(block.flows[entry], units, sums);
+      input.busy = isBusy(nonZeroFlows(block.flows[entry]), read.count);
     } else {
       sumInputWholeFlows(block.entries[entry], read.wholeFlows, units, sums);
+      input.busy = isBusy(block.entries[entry].size() - 1, read.count);
     }
   }
 }

@@ -19,6 +19,9 @@ struct PassInput {
   std::int64_t firstRecord = 0;
   // Set when the pass asked for a record after the input had ended: it is shorter than the last.
   bool endedEarly = false;
+  // The input's last block was busy, many of its records not zero: its next block is read as
+  // flows, if the pass wants them (see readInputBlock). Its first block is read as entries.
+  bool busy = false;
 };
 
 // Records the pass takes from the file until the end test says it has ended: at least one, as

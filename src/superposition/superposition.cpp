@@ -212,8 +212,10 @@ void Superposition::addWholeFlowsAcrossBinades(PassBlock& block, PassObserver& o
   // the litres leave their binade often, and each time the records counted ahead at the old
   // place are counted again.
   constexpr std::uint32_t kCountedAhead = 512;
-  turnFlowsToEntries(block);
+  // Each input's records are in its flows (read as flows) or its entries.
   const std::vector<std::vector<BlockEntry>>& entries = block.entries;
+  const std::vector<std::vector<std::uint32_t>>& flows = block.flows;
+  const std::vector<std::uint8_t>& asFlows = block.asFlows;
   const std::uint32_t records = block.records;
   // Each input's first entry of the records not yet added, and of those not yet counted.
   std::vector<std::size_t>& next = nextEntries_;
@@ -230,9 +232,13 @@ void Superposition::addWholeFlowsAcrossBinades(PassBlock& block, PassObserver& o
   auto countFrom = [&](std::uint32_t from) {
     countedFrom = from;
     countedTo = std::min(records, from + kCountedAhead);
-    std::fill(recordUnits.begin(), recordUnits.end(), 0);
+    std::fill_n(recordUnits.begin(), countedTo - from, 0);
     flowUnits_.setPlace(place);
     for (std::size_t input = 0; input < entries.size(); ++input) {
+      if (asFlows[input] != 0) {
+        addFlowUnits(flows[input].data() + from, countedTo - from, flowUnits_, recordUnits.data());
+        continue;
+      }
       std::size_t& at = uncounted[input];
       for (; entries[input][at].record < countedTo; ++at) {
         const BlockEntry& entry = entries[input][at];
@@ -249,14 +255,19 @@ void Superposition::addWholeFlowsAcrossBinades(PassBlock& block, PassObserver& o
       // The record that leaves the binade: its values one by one, in input order, as the
       // value-by-value pass adds them; then the records after it count at the new place.
       Real48 litres{place != 0.0 ? static_cast<double>(units) * place : 0.0};
+      auto addLitres = [&](Real48 value) {
+        const Real48 perMinute = checked(litresPerMinuteOf(value), StopSite::yearLitresDivide);
+        litres = checked(addReal(perMinute, litres), StopSite::yearLitresAdd);
+      };
       for (std::size_t input = 0; input < entries.size(); ++input) {
+        if (asFlows[input] != 0) {
+          const std::uint32_t flow = flows[input][record];
+          if (flow != 0) addLitres(Real48{static_cast<double>(flow)});
+          continue;
+        }
         std::size_t& at = next[input];
         while (entries[input][at].record < record) ++at;
-        for (; entries[input][at].record == record; ++at) {
-          const Real48 perMinute =
-              checked(litresPerMinuteOf(entries[input][at].value), StopSite::yearLitresDivide);
-          litres = checked(addReal(perMinute, litres), StopSite::yearLitresAdd);
-        }
+        for (; entries[input][at].record == record; ++at) addLitres(entries[input][at].value);
         uncounted[input] = at;
       }
       if (litres.value > 0.0) {

@@ -13,6 +13,15 @@ void startWholeFlows(std::uint32_t records, const FlowUnits& units, WholeFlowSum
 
 namespace {
 
+// True when the four flows at `flows` are all zero.
+bool fourZeros(const std::uint32_t* flows) {
+  std::uint64_t firstTwo = 0;
+  std::uint64_t lastTwo = 0;
+  std::memcpy(&firstTwo, flows, 8);
+  std::memcpy(&lastTwo, flows + 2, 8);
+  return (firstTwo | lastTwo) == 0;
+}
+
 // The sums of entries known to be whole flows: the common case, without checks.
 void sumKnownWholeFlows(const std::vector<BlockEntry>& entries, std::uint32_t records,
                         bool counting, FlowUnits& units, WholeFlowSums& sums) {
@@ -59,11 +68,7 @@ void sumInputFlows(const std::vector<std::uint32_t>& flows, FlowUnits& units, Wh
     std::uint64_t yearUnits = sums.yearUnits;
     std::size_t record = 0;
     for (; record + 4 <= records; record += 4) {
-      std::uint64_t firstTwo = 0;
-      std::uint64_t lastTwo = 0;
-      std::memcpy(&firstTwo, flow + record, 8);
-      std::memcpy(&lastTwo, flow + record + 2, 8);
-      if ((firstTwo | lastTwo) == 0) continue;
+      if (fourZeros(flow + record)) continue;
       yearUnits += units.ofFlow(flow[record]) + units.ofFlow(flow[record + 1]) +
                    units.ofFlow(flow[record + 2]) + units.ofFlow(flow[record + 3]);
     }
@@ -72,4 +77,15 @@ void sumInputFlows(const std::vector<std::uint32_t>& flows, FlowUnits& units, Wh
   }
   // As for entries: the units stay far from wrapping round.
   if (sums.yearUnits >= kBinadeUnits) sums.usable = false;
+}
+
+void addFlowUnits(const std::uint32_t* flows, std::uint32_t count, FlowUnits& units,
+                  std::uint64_t* recordUnits) {
+  std::uint32_t record = 0;
+  // As in sumInputFlows: four zero records skipped at once.
+  for (; record + 4 <= count; record += 4) {
+    if (fourZeros(flows + record)) continue;
+    for (std::uint32_t k = record; k < record + 4; ++k) recordUnits[k] += units.ofFlow(flows[k]);
+  }
+  for (; record < count; ++record) recordUnits[record] += units.ofFlow(flows[record]);
 }

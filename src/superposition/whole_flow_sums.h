@@ -33,3 +33,7 @@ void sumInputWholeFlows(const std::vector<BlockEntry>& entries, bool wholeFlows,
 // Adds one input's records of the block read as flows (see readInputBlock), each record's flow
 // in its place; those at or past the block's records are left out.
 void sumInputFlows(const std::vector<std::uint32_t>& flows, FlowUnits& units, WholeFlowSums& sums);
+
+// Adds the units of `count` records' flows to the records' units in `recordUnits`.
+void addFlowUnits(const std::uint32_t* flows, std::uint32_t count, FlowUnits& units,
+                  std::uint64_t* recordUnits);

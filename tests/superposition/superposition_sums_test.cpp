@@ -20,7 +20,8 @@ enum class Flows {
   wholeSparse,   // mostly zero records, whole flows below 4096 l/h
   wholeDense,    // mostly non-zero, whole flows up to 999999 l/h
   someTenths,    // whole flows and here and there a tenth: those blocks go value by value
-  fewTenths,     // whole flows, and a few tenths in the second input's first 20000 records
+  fewTenths,     // mostly non-zero whole flows below 4096 l/h, and a few tenths in the second
+                 // input's first 20000 records
   someNegative,  // whole flows and here and there a negative one
   hugeWhole      // whole flows just below 2^32 l/h: a record's sum over many needs rounding
 };
@@ -58,7 +59,8 @@ Inputs makeInputs(const SumsCase& c) {
       if (c.flows == Flows::hugeWhole) {
         value = 4294967295.0 - 2 * small(random);
         std::snprintf(line, sizeof line, "%.0f\r\n", value);
-      } else if (c.flows == Flows::wholeDense ? roll < 25 : roll < 85) {
+      } else if (c.flows == Flows::wholeDense || c.flows == Flows::fewTenths ? roll < 25
+                                                                             : roll < 85) {
         std::snprintf(line, sizeof line, "     0\r\n");
       } else if ((c.flows == Flows::someTenths && roll == 99 && record % 7 == 0) ||
                  (c.flows == Flows::fewTenths && input == 1 && record < 20000 && roll == 99)) {
