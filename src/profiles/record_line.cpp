@@ -117,3 +117,12 @@ std::size_t writeWholeRecordLine(std::uint64_t sum, std::int16_t timeScale, char
   }
   return writeRecordLineText(Real48{static_cast<double>(sum)}, timeScale, out);
 }
+
+std::size_t writeWholeRecordLines(const std::uint64_t* first, const std::uint64_t* second,
+                                  std::size_t count, std::int16_t timeScale, char* out) {
+  char* next = out;
+  for (std::size_t k = 0; k < count; ++k) {
+    next += writeWholeRecordLine(first[k] + second[k], timeScale, next);
+  }
+  return static_cast<std::size_t>(next - out);
+}

@@ -17,3 +17,9 @@ std::size_t writeRecordLineText(Real48 sum, std::int16_t timeScale, char* out);
 // The same for a whole sum below 2^40 (which the type holds exactly), without going through the
 // real type for the common sums.
 std::size_t writeWholeRecordLine(std::uint64_t sum, std::int16_t timeScale, char* out);
+
+// The record lines of `count` whole sums, each that of two parts, first[k] + second[k], one
+// after the other to `out`, which has room for `count` times kLongestRecordLine characters;
+// returns how many characters it wrote.
+std::size_t writeWholeRecordLines(const std::uint64_t* first, const std::uint64_t* second,
+                                  std::size_t count, std::int16_t timeScale, char* out);

@@ -199,8 +199,12 @@ bool Superposition::addWholeFlows(PassBlock& block, PassObserver& observer,
     addWholeFlowsAcrossBinades(block, observer, recordObserver);
     return true;
   }
-  for (std::uint32_t record = 0; record < block.records; ++record) {
-    writeWholeStepSum(first[record] + second[record], observer, recordObserver);
+  if (recordObserver == nullptr) {
+    writeWholeStepSums(first.data(), second.data(), 0, block.records, observer);
+  } else {
+    for (std::uint32_t record = 0; record < block.records; ++record) {
+      writeWholeStepSum(first[record] + second[record], observer, recordObserver);
+    }
   }
   yearLitres_ = Real48{static_cast<double>(units) * place};
   return true;
@@ -280,6 +284,34 @@ void Superposition::addWholeFlowsAcrossBinades(PassBlock& block, PassObserver& o
                       observer, recordObserver);
   }
   yearLitres_ = Real48{place != 0.0 ? static_cast<double>(units) * place : 0.0};
+}
+
+void Superposition::writeWholeStepSums(const std::uint64_t* first, const std::uint64_t* second,
+                                       std::uint32_t from, std::uint32_t to,
+                                       PassObserver& observer) {
+  std::uint32_t record = from;
+  while (record < to) {
+    char* room = recordLineRoom(output_);
+    if (room == nullptr) {
+      // A full buffer is written out here, and a device or an output not written takes its
+      // lines one at a time.
+      writeWholeStepSum(first[record] + second[record], observer, nullptr);
+      ++record;
+      continue;
+    }
+    const std::size_t fit = (output_.buffer.size() - output_.filled) / kLongestRecordLine;
+    const auto lines = static_cast<std::uint32_t>(std::min<std::size_t>(fit, to - record));
+    commitRecordLine(
+        output_, writeWholeRecordLines(first + record, second + record, lines, timeScale_, room));
+    record += lines;
+    // The progress, as if the lines had been written one at a time.
+    const std::int32_t before = position_.record;
+    position_.record += static_cast<std::int32_t>(lines);
+    for (std::int32_t done = before / kProgressInterval * kProgressInterval + kProgressInterval;
+         done <= position_.record; done += kProgressInterval) {
+      observer.recordsDone(done);
+    }
+  }
 }
 
 void Superposition::writeWholeStepSum(std::uint64_t stepSum, PassObserver& observer,

@@ -89,6 +89,10 @@ class Superposition {
                                   RecordObserver* recordObserver);
   // Writes a record's sum, unobserved, and counts the record.
   void writeStepSum(Real48 stepSum, PassObserver& observer);
+  // Writes the sums first[k] + second[k] of the block's records [from, to), unobserved, and
+  // counts them: many lines at once straight into the output's buffer where they fit.
+  void writeWholeStepSums(const std::uint64_t* first, const std::uint64_t* second,
+                          std::uint32_t from, std::uint32_t to, PassObserver& observer);
   void writeWholeStepSum(std::uint64_t stepSum, PassObserver& observer,
                          RecordObserver* recordObserver);
   // Hands a record's sum and its text to the record observer, writes it, and counts it.
