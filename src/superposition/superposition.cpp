@@ -31,9 +31,16 @@ std::size_t shareOf(std::size_t all, std::size_t inputCount, std::size_t smalles
   return std::clamp(all / std::max<std::size_t>(inputCount, 1), smallest, largest);
 }
 
-// The records a block of the pass takes from each input: fewer when there are many inputs.
-std::uint32_t blockRecordsFor(std::size_t inputCount) {
-  return static_cast<std::uint32_t>(shareOf(kAllBlockEntries, inputCount, 64, 16384));
+// The records a block of the pass takes from each input: fewer when there are many inputs. A
+// pass that would fit in one block (an hourly year does) takes about eight, so that adding a
+// block overlaps reading the next one.
+std::uint32_t blockRecordsFor(std::size_t inputCount, const PassInput& last) {
+  const std::size_t records = shareOf(kAllBlockEntries, inputCount, 64, 16384);
+  // The program's own records take eight or nine characters.
+  const std::uint64_t lastRecords =
+      last.rotated ? static_cast<std::uint64_t>(last.recordCount) : last.size / 8;
+  if (lastRecords == 0 || lastRecords >= records) return static_cast<std::uint32_t>(records);
+  return static_cast<std::uint32_t>(std::max<std::uint64_t>(lastRecords / 8, 512));
 }
 
 std::size_t readBufferSizeFor(std::size_t inputCount) {
@@ -102,7 +109,7 @@ void Superposition::runPass(PassObserver& observer, RecordObserver* recordObserv
                                         [](const auto& input) { return input->regularFile; });
     RecordObserver* inputRecordsObserver =
         Observed && recordObserver->takesInputRecords() ? recordObserver : nullptr;
-    BlockReader reader(inputs_, blockRecordsFor(inputs_.size()),
+    BlockReader reader(inputs_, blockRecordsFor(inputs_.size(), *inputs_.back()),
                        allRegular && std::thread::hardware_concurrency() > 1, inputRecordsObserver);
     bool lastInputEnded = false;
     while (!lastInputEnded) {
