@@ -11,7 +11,7 @@
 
 #include "numbers/small_quotients.h"
 #include "profiles/record_scan.h"
-#include "superposition/six_place_runs.h"
+#include "superposition/record_runs.h"
 
 namespace {
 
@@ -120,14 +120,13 @@ std::uint32_t takeOwnFormRecords(const char*& next, const char* end, std::uint32
           std::min<std::size_t>(limit - record, static_cast<std::size_t>(end - p - 1) / 8);
       const char* const runStart = p;
       const char* const runEnd = p + 8 * fit;
-      unsigned zeros = 8;
-      while (zeros == 8 && runEnd - p >= 64) {
-        zeros = leadingZeroRecords(p);
+      if (runEnd - p >= 64) {
+        // The first eight here, a longer run many at a time.
+        const unsigned zeros = leadingZeroRecords(p);
         p += 8 * zeros;
+        if (zeros == 8) p = skipZeroRecords(p, runEnd);
       }
-      if (zeros == 8) {
-        while (p != runEnd && loadEight(p) == kZeroRecordWord) p += 8;
-      }
+      while (p != runEnd && loadEight(p) == kZeroRecordWord) p += 8;
       record += static_cast<std::uint32_t>((p - runStart) / 8);
       continue;
     }

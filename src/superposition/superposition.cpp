@@ -189,8 +189,6 @@ bool Superposition::addWholeFlows(PassBlock& block, PassObserver& observer,
       inputs_.size() > kWholeFlowsBelow) {
     return false;
   }
-  const std::vector<std::uint64_t>& first = parts[0].stepSums;
-  const std::vector<std::uint64_t>& second = parts[1].stepSums;
   // The litres as units of their last place: the block's units add to them exactly while the
   // total stays within the binade. Otherwise (the litres start from nothing, leave their binade
   // within the block, or a part was counted at another place because the litres of the blocks
@@ -206,13 +204,7 @@ bool Superposition::addWholeFlows(PassBlock& block, PassObserver& observer,
     addWholeFlowsAcrossBinades(block, observer, recordObserver);
     return true;
   }
-  if (recordObserver == nullptr) {
-    writeWholeStepSums(first.data(), second.data(), 0, block.records, observer);
-  } else {
-    for (std::uint32_t record = 0; record < block.records; ++record) {
-      writeWholeStepSum(first[record] + second[record], observer, recordObserver);
-    }
-  }
+  writeWholeBlock(block, observer, recordObserver);
   yearLitres_ = Real48{static_cast<double>(units) * place};
   return true;
 }
@@ -287,10 +279,24 @@ void Superposition::addWholeFlowsAcrossBinades(PassBlock& block, PassObserver& o
       }
       countedTo = record + 1;
     }
-    writeWholeStepSum(block.wholeFlows[0].stepSums[record] + block.wholeFlows[1].stepSums[record],
-                      observer, recordObserver);
   }
+  // Whole flows below kWholeFlowsBelow keep the litres far from the type's largest value: no
+  // record above stops the run, and the lines may follow the litres.
+  writeWholeBlock(block, observer, recordObserver);
   yearLitres_ = Real48{place != 0.0 ? static_cast<double>(units) * place : 0.0};
+}
+
+void Superposition::writeWholeBlock(const PassBlock& block, PassObserver& observer,
+                                    RecordObserver* recordObserver) {
+  const std::uint64_t* first = block.wholeFlows[0].stepSums.data();
+  const std::uint64_t* second = block.wholeFlows[1].stepSums.data();
+  if (recordObserver == nullptr) {
+    writeWholeStepSums(first, second, 0, block.records, observer);
+    return;
+  }
+  for (std::uint32_t record = 0; record < block.records; ++record) {
+    writeWholeStepSum(first[record] + second[record], observer, recordObserver);
+  }
 }
 
 void Superposition::writeWholeStepSums(const std::uint64_t* first, const std::uint64_t* second,

@@ -89,6 +89,10 @@ class Superposition {
                                   RecordObserver* recordObserver);
   // Writes a record's sum, unobserved, and counts the record.
   void writeStepSum(Real48 stepSum, PassObserver& observer);
+  // Writes the sums of a block added as whole flows, and counts them; each record goes to the
+  // record observer, when there is one.
+  void writeWholeBlock(const PassBlock& block, PassObserver& observer,
+                       RecordObserver* recordObserver);
   // Writes the sums first[k] + second[k] of the block's records [from, to), unobserved, and
   // counts them: many lines at once straight into the output's buffer where they fit.
   void writeWholeStepSums(const std::uint64_t* first, const std::uint64_t* second,

@@ -1,13 +1,16 @@
-// Busy stretches of six-place records, read four at a time: each group must be taken exactly
-// when every one of its records is what the one-record reading takes as six places, with the
-// same flows; a group of zero records, a short buffer or a short limit ends the run.
-#include "superposition/six_place_runs.h"
+// Runs of records taken many at a time. Zero records: skipping them must stop exactly at the
+// first other record, wherever it lies, and never pass the end. Busy stretches of six-place
+// records, read four at a time: each group must be taken exactly when every one of its records
+// is what the one-record reading takes as six places, with the same flows; a group of zero
+// records, a short buffer or a short limit ends the run.
+#include "superposition/record_runs.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "profiles/record_scan.h"
 
@@ -30,6 +33,38 @@ bool fourAsOneAtATime(const char* p, std::uint32_t (&flows)[4]) {
     if (!sixPlaceDigits(word, flows[k])) return false;
   }
   return true;
+}
+
+TEST(ZeroRecordRuns, EndAtTheFirstOtherRecord) {
+  const std::string zero = "     0\r\n";
+  // What may follow a run: another record, or a zero record spoilt in one character.
+  std::vector<std::string> stoppers = {"   123\r\n", "    0.0\r\n", "     0\n  4\r\n"};
+  for (std::size_t at = 0; at < zero.size(); ++at) {
+    std::string spoilt = zero;
+    spoilt[at] = 'x';
+    stoppers.push_back(spoilt);
+  }
+  for (int run = 0; run <= 300; run += run < 40 ? 1 : 13) {
+    for (const std::string& stopper : stoppers) {
+      std::string text;
+      for (int k = 0; k < run; ++k) text += zero;
+      text += stopper;
+      text += zero + zero;
+      const char* begin = text.data();
+      const char* end = begin + text.size();
+      const char* p = skipZeroRecords(begin, end);
+      ASSERT_LE(p - begin, 8 * run) << run << " zeros, then \"" << stopper << '"';
+      ASSERT_EQ((p - begin) % 8, 0);
+      // The caller goes on one record at a time from there.
+      while (end - p >= 8 && std::memcmp(p, zero.data(), 8) == 0) p += 8;
+      ASSERT_EQ(p - begin, 8 * run) << run << " zeros, then \"" << stopper << '"';
+    }
+    // A run up to the end: the skip stops at the end at the latest.
+    std::string text;
+    for (int k = 0; k < run; ++k) text += zero;
+    const char* p = skipZeroRecords(text.data(), text.data() + text.size());
+    ASSERT_LE(p - text.data(), 8 * run);
+  }
 }
 
 class SixPlaceRuns : public testing::Test {

@@ -1,8 +1,14 @@
-// Stretches of six-place records ("   240" CR LF) read four at a time, on processors that can:
-// the busy hours of a one- or six-minute profile are such stretches, each record a whole flow.
+// Runs of records in the program's own forms taken many at a time, with AVX2 on processors
+// that have it: long runs of zero records "     0" CR LF, the most common of all, and the busy
+// stretches of six-place records ("   240" CR LF) of a one- or six-minute profile.
 #pragma once
 
 #include <cstdint>
+
+// Skips zero records "     0" CR LF from `p`, a whole number of records before `end`: returns
+// where the first other record starts, or a place less than a few records before `end`, from
+// where the caller goes on one record at a time.
+const char* skipZeroRecords(const char* p, const char* end);
 
 // True when this processor reads six-place runs four records at a time (it has AVX2); false
 // leaves takeSixPlaceRun taking nothing.

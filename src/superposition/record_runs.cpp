@@ -1,11 +1,57 @@
-// Six-place records four at a time with AVX2, chosen when the program starts by asking the
-// processor; the rest of the program needs nothing beyond x86-64's SSE2.
-#include "superposition/six_place_runs.h"
+// Runs of records many at a time: with AVX2 where the processor has it (asked once), otherwise
+// with SSE2, which every x86-64 processor has, or one 64-bit word at a time.
+#include "superposition/record_runs.h"
+
+#include <bit>
+#include <cstring>
+
+#include "profiles/record_scan.h"
 
 #if (defined(__GNUC__) || defined(__clang__)) && defined(__x86_64__)
 #include <immintrin.h>
 
 namespace {
+
+// Zero records 64 characters at a time with SSE2: four comparisons of sixteen characters, one
+// bit a character, a run of ones as long as the zero records.
+const char* skipZeroRecordsSse2(const char* p, const char* end) {
+  const __m128i zeros = _mm_set1_epi64x(static_cast<long long>(kZeroRecordWord));
+  while (end - p >= 64) {
+    std::uint64_t same = 0;
+    for (int part = 0; part < 4; ++part) {
+      const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * part));
+      const auto bits = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(chunk, zeros)));
+      same |= std::uint64_t{bits} << (16 * part);
+    }
+    if (same != ~std::uint64_t{0}) return p + 8 * (std::countr_one(same) / 8);
+    p += 64;
+  }
+  return p;
+}
+
+// The same with AVX2: 128 characters (sixteen records) a comparison round, then 32 at a time.
+__attribute__((target("avx2"))) const char* skipZeroRecordsAvx2(const char* p, const char* end) {
+  const __m256i zeros = _mm256_set1_epi64x(static_cast<long long>(kZeroRecordWord));
+  const auto* at = reinterpret_cast<const __m256i*>(p);
+  while (end - p >= 128) {
+    const __m256i first = _mm256_and_si256(_mm256_cmpeq_epi8(_mm256_loadu_si256(at), zeros),
+                                           _mm256_cmpeq_epi8(_mm256_loadu_si256(at + 1), zeros));
+    const __m256i second = _mm256_and_si256(_mm256_cmpeq_epi8(_mm256_loadu_si256(at + 2), zeros),
+                                            _mm256_cmpeq_epi8(_mm256_loadu_si256(at + 3), zeros));
+    const __m256i all = _mm256_and_si256(first, second);
+    if (static_cast<std::uint32_t>(_mm256_movemask_epi8(all)) != 0xFFFFFFFF) break;
+    p += 128;
+    at += 4;
+  }
+  while (end - p >= 32) {
+    const auto bits = static_cast<std::uint32_t>(
+        _mm256_movemask_epi8(_mm256_cmpeq_epi8(_mm256_loadu_si256(at), zeros)));
+    if (bits != 0xFFFFFFFF) return p + 8 * (std::countr_one(bits) / 8);
+    p += 32;
+    ++at;
+  }
+  return p;
+}
 
 // Four records in the 32 characters at `p`: true with their flows in `flows` when all four are
 // six-place records, blanks then at least one digit then CR LF, not all of them "     0".
@@ -66,6 +112,10 @@ bool sixPlaceRunsAvailable() {
   return hasAvx2;
 }
 
+const char* skipZeroRecords(const char* p, const char* end) {
+  return sixPlaceRunsAvailable() ? skipZeroRecordsAvx2(p, end) : skipZeroRecordsSse2(p, end);
+}
+
 std::uint32_t takeSixPlaceRun(const char* p, const char* end, std::uint32_t most,
                               std::uint32_t* flows) {
   return sixPlaceRunsAvailable() ? takeRun(p, end, most, flows) : 0;
@@ -75,6 +125,16 @@ std::uint32_t takeSixPlaceRun(const char* p, const char* end, std::uint32_t most
 
 bool sixPlaceRunsAvailable() {
   return false;
+}
+
+const char* skipZeroRecords(const char* p, const char* end) {
+  while (end - p >= 8) {
+    std::uint64_t eight = 0;
+    std::memcpy(&eight, p, 8);
+    if (eight != kZeroRecordWord) break;
+    p += 8;
+  }
+  return p;
 }
 
 std::uint32_t takeSixPlaceRun(const char*, const char*, std::uint32_t, std::uint32_t*) {
