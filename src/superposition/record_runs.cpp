@@ -107,23 +107,23 @@ __attribute__((target("avx2"))) std::uint32_t takeRun(const char* p, const char*
 
 }  // namespace
 
-bool sixPlaceRunsAvailable() {
+bool runsTakenWithAvx2() {
   static const bool hasAvx2 = __builtin_cpu_supports("avx2");
   return hasAvx2;
 }
 
 const char* skipZeroRecords(const char* p, const char* end) {
-  return sixPlaceRunsAvailable() ? skipZeroRecordsAvx2(p, end) : skipZeroRecordsSse2(p, end);
+  return runsTakenWithAvx2() ? skipZeroRecordsAvx2(p, end) : skipZeroRecordsSse2(p, end);
 }
 
 std::uint32_t takeSixPlaceRun(const char* p, const char* end, std::uint32_t most,
                               std::uint32_t* flows) {
-  return sixPlaceRunsAvailable() ? takeRun(p, end, most, flows) : 0;
+  return runsTakenWithAvx2() ? takeRun(p, end, most, flows) : 0;
 }
 
 #else
 
-bool sixPlaceRunsAvailable() {
+bool runsTakenWithAvx2() {
   return false;
 }
 

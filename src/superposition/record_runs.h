@@ -10,14 +10,14 @@
 // where the caller goes on one record at a time.
 const char* skipZeroRecords(const char* p, const char* end);
 
-// True when this processor reads six-place runs four records at a time (it has AVX2); false
-// leaves takeSixPlaceRun taking nothing.
-bool sixPlaceRunsAvailable();
+// True when this processor has AVX2, asked once: the runs are then taken with it. False leaves
+// takeSixPlaceRun taking nothing, and skipZeroRecords going with SSE2 (or a word at a time).
+bool runsTakenWithAvx2();
 
 // Takes six-place records from `p` four at a time while a whole group of four is buffered
 // before `end` with a byte to spare, at most `most` records, and each group holds six-place
 // records of which at least one is not zero (a group of four zero records "     0" stops the run:
 // runs of zeros go faster another way). Puts each record's flow into `flows`, one after the
-// other. Returns the records taken, a multiple of four; 0 when sixPlaceRunsAvailable is false.
+// other. Returns the records taken, a multiple of four; 0 when runsTakenWithAvx2 is false.
 std::uint32_t takeSixPlaceRun(const char* p, const char* end, std::uint32_t most,
                               std::uint32_t* flows);

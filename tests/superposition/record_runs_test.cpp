@@ -70,7 +70,7 @@ TEST(ZeroRecordRuns, EndAtTheFirstOtherRecord) {
 class SixPlaceRuns : public testing::Test {
  protected:
   void SetUp() override {
-    if (!sixPlaceRunsAvailable()) GTEST_SKIP() << "this processor reads one record at a time";
+    if (!runsTakenWithAvx2()) GTEST_SKIP() << "this processor has no AVX2";
   }
 };
 
