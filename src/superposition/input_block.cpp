@@ -5,9 +5,6 @@
 #include <algorithm>
 #include <bit>
 #include <cstring>
-#if defined(__SSE2__) || defined(_M_X64)
-#include <emmintrin.h>
-#endif
 
 #include "numbers/small_quotients.h"
 #include "profiles/record_scan.h"
@@ -19,27 +16,6 @@ std::uint64_t loadEight(const char* p) {
   std::uint64_t eight = 0;
   std::memcpy(&eight, p, 8);
   return eight;
-}
-
-// How many of the eight records in the 64 characters at `p` are zero records "     0" CR LF
-// before the first other one: 8 when all are.
-unsigned leadingZeroRecords(const char* p) {
-#if defined(__SSE2__) || defined(_M_X64)
-  // SSE2 is part of every x86-64 processor: four comparisons of sixteen characters, one bit a
-  // character, a run of ones as long as the zero records.
-  const __m128i zeros = _mm_set1_epi64x(static_cast<long long>(kZeroRecordWord));
-  std::uint64_t same = 0;
-  for (int part = 0; part < 4; ++part) {
-    const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * part));
-    const auto bits = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(chunk, zeros)));
-    same |= std::uint64_t{bits} << (16 * part);
-  }
-  return static_cast<unsigned>(std::countr_one(same)) / 8;
-#else
-  unsigned records = 0;
-  while (records < 8 && loadEight(p + 8 * records) == kZeroRecordWord) ++records;
-  return records;
-#endif
 }
 
 // True for a whole flow below kWholeFlowsBelow, as the six-place records hold.

@@ -2,32 +2,24 @@
 // with SSE2, which every x86-64 processor has, or one 64-bit word at a time.
 #include "superposition/record_runs.h"
 
-#include <bit>
-#include <cstring>
+namespace {
 
-#include "profiles/record_scan.h"
+// Zero records eight at a time (with SSE2 on x86-64).
+const char* skipZeroRecordsByEight(const char* p, const char* end) {
+  while (end - p >= 64) {
+    const unsigned zeros = leadingZeroRecords(p);
+    p += 8 * zeros;
+    if (zeros != 8) break;
+  }
+  return p;
+}
+
+}  // namespace
 
 #if (defined(__GNUC__) || defined(__clang__)) && defined(__x86_64__)
 #include <immintrin.h>
 
 namespace {
-
-// Zero records 64 characters at a time with SSE2: four comparisons of sixteen characters, one
-// bit a character, a run of ones as long as the zero records.
-const char* skipZeroRecordsSse2(const char* p, const char* end) {
-  const __m128i zeros = _mm_set1_epi64x(static_cast<long long>(kZeroRecordWord));
-  while (end - p >= 64) {
-    std::uint64_t same = 0;
-    for (int part = 0; part < 4; ++part) {
-      const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * part));
-      const auto bits = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(chunk, zeros)));
-      same |= std::uint64_t{bits} << (16 * part);
-    }
-    if (same != ~std::uint64_t{0}) return p + 8 * (std::countr_one(same) / 8);
-    p += 64;
-  }
-  return p;
-}
 
 // The same with AVX2: 128 characters (sixteen records) a comparison round, then 32 at a time.
 __attribute__((target("avx2"))) const char* skipZeroRecordsAvx2(const char* p, const char* end) {
@@ -113,7 +105,7 @@ bool runsTakenWithAvx2() {
 }
 
 const char* skipZeroRecords(const char* p, const char* end) {
-  return runsTakenWithAvx2() ? skipZeroRecordsAvx2(p, end) : skipZeroRecordsSse2(p, end);
+  return runsTakenWithAvx2() ? skipZeroRecordsAvx2(p, end) : skipZeroRecordsByEight(p, end);
 }
 
 std::uint32_t takeSixPlaceRun(const char* p, const char* end, std::uint32_t most,
@@ -128,13 +120,7 @@ bool runsTakenWithAvx2() {
 }
 
 const char* skipZeroRecords(const char* p, const char* end) {
-  while (end - p >= 8) {
-    std::uint64_t eight = 0;
-    std::memcpy(&eight, p, 8);
-    if (eight != kZeroRecordWord) break;
-    p += 8;
-  }
-  return p;
+  return skipZeroRecordsByEight(p, end);
 }
 
 std::uint32_t takeSixPlaceRun(const char*, const char*, std::uint32_t, std::uint32_t*) {

@@ -182,7 +182,7 @@ void Superposition::addBlock(PassBlock& block, PassObserver& observer,
   }
 }
 
-bool Superposition::addWholeFlows(PassBlock& block, PassObserver& observer,
+bool Superposition::addWholeFlows(const PassBlock& block, PassObserver& observer,
                                   RecordObserver* recordObserver) {
   const WholeFlowSums* parts = block.wholeFlows;
   if (block.failure.record != kNoRecord || !parts[0].usable || !parts[1].usable ||
@@ -209,7 +209,7 @@ bool Superposition::addWholeFlows(PassBlock& block, PassObserver& observer,
   return true;
 }
 
-void Superposition::addWholeFlowsAcrossBinades(PassBlock& block, PassObserver& observer,
+void Superposition::addWholeFlowsAcrossBinades(const PassBlock& block, PassObserver& observer,
                                                RecordObserver* recordObserver) {
   // The records are counted a stretch at a time, at the place of the moment: early in the year
   // the litres leave their binade often, and each time the records counted ahead at the old
@@ -291,7 +291,7 @@ void Superposition::writeWholeBlock(const PassBlock& block, PassObserver& observ
   const std::uint64_t* first = block.wholeFlows[0].stepSums.data();
   const std::uint64_t* second = block.wholeFlows[1].stepSums.data();
   if (recordObserver == nullptr) {
-    writeWholeStepSums(first, second, 0, block.records, observer);
+    writeWholeStepSums(first, second, block.records, observer);
     return;
   }
   for (std::uint32_t record = 0; record < block.records; ++record) {
@@ -300,10 +300,9 @@ void Superposition::writeWholeBlock(const PassBlock& block, PassObserver& observ
 }
 
 void Superposition::writeWholeStepSums(const std::uint64_t* first, const std::uint64_t* second,
-                                       std::uint32_t from, std::uint32_t to,
-                                       PassObserver& observer) {
-  std::uint32_t record = from;
-  while (record < to) {
+                                       std::uint32_t records, PassObserver& observer) {
+  std::uint32_t record = 0;
+  while (record < records) {
     char* room = recordLineRoom(output_);
     if (room == nullptr) {
       // A full buffer is written out here, and a device or an output not written takes its
@@ -313,7 +312,7 @@ void Superposition::writeWholeStepSums(const std::uint64_t* first, const std::ui
       continue;
     }
     const std::size_t fit = (output_.buffer.size() - output_.filled) / kLongestRecordLine;
-    const auto lines = static_cast<std::uint32_t>(std::min<std::size_t>(fit, to - record));
+    const auto lines = static_cast<std::uint32_t>(std::min<std::size_t>(fit, records - record));
     commitRecordLine(
         output_, writeWholeRecordLines(first + record, second + record, lines, timeScale_, room));
     record += lines;

@@ -83,9 +83,10 @@ class Superposition {
   // by one gives; false, with nothing done, otherwise.
   // Each record goes to the record observer, when there is one (it does not take the inputs'
   // values).
-  bool addWholeFlows(PassBlock& block, PassObserver& observer, RecordObserver* recordObserver);
+  bool addWholeFlows(const PassBlock& block, PassObserver& observer,
+                     RecordObserver* recordObserver);
   // The same for a block whose year's litres leave their binade: record by record.
-  void addWholeFlowsAcrossBinades(PassBlock& block, PassObserver& observer,
+  void addWholeFlowsAcrossBinades(const PassBlock& block, PassObserver& observer,
                                   RecordObserver* recordObserver);
   // Writes a record's sum, unobserved, and counts the record.
   void writeStepSum(Real48 stepSum, PassObserver& observer);
@@ -93,10 +94,10 @@ class Superposition {
   // record observer, when there is one.
   void writeWholeBlock(const PassBlock& block, PassObserver& observer,
                        RecordObserver* recordObserver);
-  // Writes the sums first[k] + second[k] of the block's records [from, to), unobserved, and
+  // Writes the sums first[k] + second[k] of the block's `records` records, unobserved, and
   // counts them: many lines at once straight into the output's buffer where they fit.
   void writeWholeStepSums(const std::uint64_t* first, const std::uint64_t* second,
-                          std::uint32_t from, std::uint32_t to, PassObserver& observer);
+                          std::uint32_t records, PassObserver& observer);
   void writeWholeStepSum(std::uint64_t stepSum, PassObserver& observer,
                          RecordObserver* recordObserver);
   // Hands a record's sum and its text to the record observer, writes it, and counts it.
