@@ -35,7 +35,7 @@ std::size_t shareOf(std::size_t all, std::size_t inputCount, std::size_t smalles
 // pass that would fit in one block (an hourly year does) takes about eight, so that adding a
 // block overlaps reading the next one.
 std::uint32_t blockRecordsFor(std::size_t inputCount, const PassInput& last) {
-  const std::size_t records = shareOf(kAllBlockEntries, inputCount, 64, 16384);
+  const std::size_t records = shareOf(kAllBlockEntries, inputCount, 64, 8192);
   // The program's own records take eight or nine characters.
   const std::uint64_t lastRecords =
       last.rotated ? static_cast<std::uint64_t>(last.recordCount) : last.size / 8;

@@ -13,7 +13,7 @@ namespace {
 
 constexpr int kNone = -1;
 // The records a block of the pass takes from each of a few inputs.
-constexpr int kBlock = 16384;
+constexpr int kBlock = 8192;
 
 // How a message names line `line` of file `name`.
 std::string at(const char* name, int line) {
