@@ -32,14 +32,14 @@ std::size_t shareOf(std::size_t all, std::size_t inputCount, std::size_t smalles
 }
 
 // The records a block of the pass takes from each input: fewer when there are many inputs. A
-// pass that would fit in one block (an hourly year does) takes about eight, so that adding a
-// block overlaps reading the next one.
+// pass that would take fewer than two blocks (an hourly year would) takes about eight, so that
+// adding a block overlaps reading the next one.
 std::uint32_t blockRecordsFor(std::size_t inputCount, const PassInput& last) {
   const std::size_t records = shareOf(kAllBlockEntries, inputCount, 64, 8192);
   // The program's own records take eight or nine characters.
   const std::uint64_t lastRecords =
       last.rotated ? static_cast<std::uint64_t>(last.recordCount) : last.size / 8;
-  if (lastRecords == 0 || lastRecords >= records) return static_cast<std::uint32_t>(records);
+  if (lastRecords == 0 || lastRecords >= 2 * records) return static_cast<std::uint32_t>(records);
   return static_cast<std::uint32_t>(std::max<std::uint64_t>(lastRecords / 8, 512));
 }
 
