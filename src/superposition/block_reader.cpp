@@ -83,29 +83,77 @@ void readLastInputBlock(std::vector<std::unique_ptr<PassInput>>& inputs, std::ui
   sumInputWholeFlows(block.entries.back(), last.wholeFlows, units, block.wholeFlows[0]);
 }
 
+namespace {
+
+// Reads the block's records of input `entry`, only up to `failure`; a failure found becomes
+// `failure`. Adds the input to the whole-flow sums `sums`, counted in `units`. First asks for the
+// text of input `ahead` (none: inputs.size()), which is read next, to be fetched meanwhile.
+void readOneInputBlock(std::vector<std::unique_ptr<PassInput>>& inputs, std::size_t entry,
+                       std::size_t ahead, PassBlock& block, BlockFailure& failure, FlowUnits& units,
+                       WholeFlowSums& sums) {
+  // Only the records that the pass takes before the first failure so far.
+  std::uint32_t limit = failure.record == kNoRecord
+                            ? block.records
+                            : failure.record + (entry < failure.input ? 1 : 0);
+  if (ahead < inputs.size()) prefetchRecords(*inputs[ahead], limit);
+  PassInput& input = *inputs[entry];
+  BlockRead read =
+      readInputBlock(input, limit, false, block.entries[entry],
+                     block.asFlowsWanted && input.busy ? &block.flows[entry] : nullptr);
+  if (read.stop == BlockStop::readFailure) takeFailure(failure, read.count - 1, entry);
+  // Just read, the input's records are at hand.
+  if (read.asFlows) {
+    block.asFlows[entry] = 1;
+    sumInputFlows(block.flows[entry], units, sums);
+    input.busy = isBusy(nonZeroFlows(block.flows[entry]), read.count);
+  } else {
+    sumInputWholeFlows(block.entries[entry], read.wholeFlows, units, sums);
+    input.busy = isBusy(block.entries[entry].size() - 1, read.count);
+  }
+}
+
+}  // namespace
+
 void readInputsBlock(std::vector<std::unique_ptr<PassInput>>& inputs, std::size_t first,
                      std::size_t last, PassBlock& block, BlockFailure& failure, FlowUnits& units,
                      WholeFlowSums& sums) {
   for (std::size_t entry = first; entry < last; ++entry) {
-    // Only the records that the pass takes before the first failure so far.
-    std::uint32_t limit = failure.record == kNoRecord
-                              ? block.records
-                              : failure.record + (entry < failure.input ? 1 : 0);
-    if (entry + 1 < last) prefetchRecords(*inputs[entry + 1], limit);
-    PassInput& input = *inputs[entry];
-    BlockRead read =
-        readInputBlock(input, limit, false, block.entries[entry],
-                       block.asFlowsWanted && input.busy ? &block.flows[entry] : nullptr);
-    if (read.stop == BlockStop::readFailure) takeFailure(failure, read.count - 1, entry);
-    // Just read, the input's records are at hand.
-    if (read.asFlows) {
-      block.asFlows[entry] = 1;
-      sumInputFlows(block.flows[entry], units, sums);
-      input.busy = isBusy(nonZeroFlows(block.flows[entry]), read.count);
-    } else {
-      sumInputWholeFlows(block.entries[entry], read.wholeFlows, units, sums);
-      input.busy = isBusy(block.entries[entry].size() - 1, read.count);
+    const std::size_t ahead = entry + 1 < last ? entry + 1 : inputs.size();
+    readOneInputBlock(inputs, entry, ahead, block, failure, units, sums);
+  }
+}
+
+void InputClaims::reset(std::size_t first, std::size_t end, std::size_t size) {
+  next_.store(first, std::memory_order_relaxed);
+  end_ = end;
+  size_ = size;
+}
+
+InputClaims::Range InputClaims::claim() {
+  // Each claim takes the next `size_` inputs; once past the end, there are none left.
+  const std::size_t first = next_.fetch_add(size_, std::memory_order_relaxed);
+  if (first >= end_) return {end_, end_};
+  return {first, std::min(first + size_, end_)};
+}
+
+void readClaimedInputsBlock(std::vector<std::unique_ptr<PassInput>>& inputs, InputClaims& claims,
+                            PassBlock& block, BlockFailure& failure, FlowUnits& units,
+                            WholeFlowSums& sums) {
+  // The claim after the current one is taken in advance, so that the text of its first input
+  // can be fetched while the current claim's last is read: the other thread never reads it.
+  InputClaims::Range current = claims.claim();
+  while (current.first < current.last) {
+    const InputClaims::Range following = claims.claim();
+    for (std::size_t entry = current.first; entry < current.last; ++entry) {
+      std::size_t ahead = inputs.size();
+      if (entry + 1 < current.last) {
+        ahead = entry + 1;
+      } else if (following.first < following.last) {
+        ahead = following.first;
+      }
+      readOneInputBlock(inputs, entry, ahead, block, failure, units, sums);
     }
+    current = following;
   }
 }
 
@@ -148,6 +196,10 @@ BlockReader::~BlockReader() {
 }
 
 void BlockReader::readAhead() {
+  if (shared_ && claimed()) {
+    readAheadClaimed();
+    return;
+  }
   for (std::size_t slot = 0;; slot ^= 1) {
     PassBlock& block = blocks_[slot];
     if (!waitFor(slot, SlotState::free, SlotState::free)) return;
@@ -188,6 +240,39 @@ void BlockReader::readAhead() {
   }
 }
 
+void BlockReader::readAheadClaimed() {
+  for (std::size_t slot = 0;; slot ^= 1) {
+    PassBlock& block = blocks_[slot];
+    if (!waitFor(slot, SlotState::free, SlotState::free)) return;
+    bool lastBlock = true;
+    try {
+      units_.setPlace(place_.load(std::memory_order_relaxed));
+      block.asFlowsWanted = true;
+      // The last input is the thread's alone: it is read while the pass still reads its claims
+      // of the block before and adds it.
+      readLastInputBlock(inputs_, blockRecords_, block, units_);
+      // The other inputs only once the pass has read its claims of the block before. Should one
+      // of them have failed, the pass stops there, and this block counts for nothing. (Before
+      // the first block, the other slot is free and holds no failure.)
+      const std::size_t before = slot ^ 1;
+      if (!waitFor(before, SlotState::whole, SlotState::free)) return;
+      if (blocks_[before].failure.record != kNoRecord) return;
+      claims_[slot].reset(0, inputs_.size() - 1, claimSize());
+      setState(slot, SlotState::lastInputRead);
+      block.firstPartFailure = block.failure;
+      readClaimedInputsBlock(inputs_, claims_[slot], block, block.firstPartFailure, units_,
+                             block.wholeFlows[0]);
+      lastBlock = block.endsThePass || block.firstPartFailure.record != kNoRecord;
+    } catch (...) {
+      stops_[slot] = std::current_exception();
+      setState(slot, SlotState::read);
+      return;
+    }
+    setState(slot, SlotState::read);
+    if (lastBlock) return;
+  }
+}
+
 bool BlockReader::waitFor(std::size_t slot, SlotState state, SlotState orState) {
   std::unique_lock<std::mutex> lock(mutex_);
   changed_.wait(lock,
@@ -201,6 +286,12 @@ void BlockReader::setState(std::size_t slot, SlotState state) {
     states_[slot] = state;
   }
   changed_.notify_all();
+}
+
+std::size_t BlockReader::claimSize() const {
+  // Small claims keep the threads' last inputs of a block short; a few dozen a block keep the
+  // claims themselves cheap.
+  return std::max<std::size_t>(1, inputs_.size() / 32);
 }
 
 std::size_t BlockReader::firstPartEnd() const {
@@ -237,8 +328,13 @@ PassBlock& BlockReader::next() {
     BlockFailure failure = block.failure;
     passUnits_.setPlace(place_.load(std::memory_order_relaxed));
     startWholeFlows(block.records, passUnits_, block.wholeFlows[1]);
-    readInputsBlock(inputs_, firstPartEnd(), inputs_.size() - 1, block, failure, passUnits_,
-                    block.wholeFlows[1]);
+    if (claimed()) {
+      readClaimedInputsBlock(inputs_, claims_[current_], block, failure, passUnits_,
+                             block.wholeFlows[1]);
+    } else {
+      readInputsBlock(inputs_, firstPartEnd(), inputs_.size() - 1, block, failure, passUnits_,
+                      block.wholeFlows[1]);
+    }
     lock.lock();
     changed_.wait(lock, [&] { return states_[current_] == SlotState::read; });
     if (!stops_[current_]) {

@@ -59,6 +59,33 @@ void readInputsBlock(std::vector<std::unique_ptr<PassInput>>& inputs, std::size_
                      std::size_t last, PassBlock& block, BlockFailure& failure, FlowUnits& units,
                      WholeFlowSums& sums);
 
+// Hands out a block's inputs [first, end) to the threads that read them, a few at a time and in
+// input order, so that neither thread waits while inputs are left for the other: the two read
+// at different speeds, and the pass's thread comes to the block only once it has added the one
+// before. Each input is handed out once.
+class InputClaims {
+ public:
+  struct Range {
+    std::size_t first = 0;
+    std::size_t last = 0;  // past the end; first == last: none left
+  };
+  // Starts handing out [first, end), `size` inputs at a time. Not while a thread claims.
+  void reset(std::size_t first, std::size_t end, std::size_t size);
+  Range claim();
+
+ private:
+  std::atomic<std::size_t> next_{0};
+  std::size_t end_ = 0;
+  std::size_t size_ = 1;
+};
+
+// Reads the block's records of the inputs that `claims` hands out, as readInputsBlock does,
+// until none are left; each input is read only up to `failure`, the first failure among the
+// inputs this thread read.
+void readClaimedInputsBlock(std::vector<std::unique_ptr<PassInput>>& inputs, InputClaims& claims,
+                            PassBlock& block, BlockFailure& failure, FlowUnits& units,
+                            WholeFlowSums& sums);
+
 // Reads the next block of every input, exactly as far as the record-by-record pass would read
 // them: the last input first, for the block's length, then the others in order, each only up to
 // the first failure so far. A failure is recorded in the block; the break signal stops the run.
@@ -69,11 +96,13 @@ void readPassBlock(std::vector<std::unique_ptr<PassInput>>& inputs, std::uint32_
 
 // Hands out the pass's blocks in order. With `aheadOnThread`, a thread reads the next block
 // while the pass works on the one before; it reads nothing after a block that ends the pass or
-// holds a failure. From three inputs on, the pass's thread reads the later half of the inputs'
-// records of each block itself, beside the reading thread, and each thread hands the records it
-// read to the observer of the inputs' records, if any. The inputs belong to the reader until it
-// is destroyed, which stops its thread. Each block is also summed as whole flows, its year's
-// units counted at the place last told (setPlace).
+// holds a failure. From three inputs on, the pass's thread reads a part of each block's inputs
+// itself, beside the reading thread. Without an observer of the inputs' records, the two threads
+// claim the inputs as they go (InputClaims), which keeps both busy; with one, the reading thread
+// reads the first three quarters and the pass the rest, and each thread hands the records it
+// read to the observer. The inputs belong to the reader until it is destroyed, which stops its
+// thread. Each block is also summed as whole flows, its year's units counted at the place last
+// told (setPlace).
 class BlockReader {
  public:
   BlockReader(std::vector<std::unique_ptr<PassInput>>& inputs, std::uint32_t blockRecords,
@@ -98,9 +127,15 @@ class BlockReader {
   // Waits until the slot is in one of the states; false when the reader is stopping.
   bool waitFor(std::size_t slot, SlotState state, SlotState orState);
   void setState(std::size_t slot, SlotState state);
-  // The thread reads inputs [0, firstPartEnd()), and the last; the pass the others.
+  // Whether the two threads claim a block's inputs as they go: without an observer of the inputs'
+  // records, which takes each thread's inputs in one part.
+  bool claimed() const { return inputRecordsObserver_ == nullptr; }
+  std::size_t claimSize() const;
+  // Otherwise the thread reads inputs [0, firstPartEnd()), and the last; the pass the others.
   std::size_t firstPartEnd() const;
   void readAhead();
+  // The thread's reading when the two threads claim the inputs.
+  void readAheadClaimed();
 
   std::vector<std::unique_ptr<PassInput>>& inputs_;
   std::uint32_t blockRecords_;
@@ -111,6 +146,7 @@ class BlockReader {
   FlowUnits passUnits_;  // the pass's thread's own, for its part
   std::atomic<double> place_{0.0};
   PassBlock blocks_[2];
+  InputClaims claims_[2];  // each block's inputs but the last, when claimed
   SlotState states_[2] = {SlotState::free, SlotState::free};
   std::exception_ptr stops_[2];
   std::size_t current_ = 0;
