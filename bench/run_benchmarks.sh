@@ -128,7 +128,9 @@ dialogue() {  # step count
   printf '\n'
 }
 
-runOurs() { (cd "$2" && dialogue "$1" "$3" | "$program" >/dev/null); }
+# Ours reads the answers from a file written beforehand (benchWorkload), as cat reads its
+# inputs: the time is the program's alone, without a shell's pipe and the process writing it.
+runOurs() { (cd "$2" && exec "$program" <"$work/answers-$1.txt" >/dev/null); }
 runCat() { cat "${files[@]}" >/dev/null; }
 runAddTo() { "$program" add -q -t 1 "${files[@]}" -o "$1" >/dev/null; }
 
@@ -210,7 +212,8 @@ benchWorkload() {  # step
   settle
   mapfile -t files < <(inputFiles "$step" "$folder")
   # The commands timed in pairs.
-  oursNow() { runOurs "$step" "$folder" "${#files[@]}"; }
+  dialogue "$step" "${#files[@]}" >"$work/answers-$step.txt"
+  oursNow() { runOurs "$step" "$folder"; }
   peerNow() { runPeer "$peer" "$step" "$work/$peer.txt"; }
   note ""
   note "W$step: ${#files[@]} inputs of $((recordsPerYear / step)) records (${step}-minute year), median of $runs runs;"
