@@ -139,6 +139,13 @@ void Superposition::addBlock(PassBlock& block, PassObserver& observer,
   const std::size_t inputCount = inputs_.size();
   const BlockFailure& failure = block.failure;
   const std::vector<std::vector<BlockEntry>>& entries = block.entries;
+  // The reading thread wrote most entries on the other core: fetched here all at once, they
+  // come many at a time, rather than one by one as the loop below would ask for them.
+  for (const std::vector<BlockEntry>& inputEntries : entries) {
+    const char* begin = reinterpret_cast<const char*>(inputEntries.data());
+    const char* end = begin + inputEntries.size() * sizeof(BlockEntry);
+    for (const char* p = begin; p < end; p += 64) __builtin_prefetch(p);
+  }
   // Each input's first entry of the records not yet added.
   std::vector<std::size_t>& next = nextEntries_;
   next.assign(inputCount, 0);
