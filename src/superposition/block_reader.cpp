@@ -108,7 +108,8 @@ void readOneInputBlock(std::vector<std::unique_ptr<PassInput>>& inputs, std::siz
     input.busy = isBusy(nonZeroFlows(block.flows[entry]), read.count);
   } else {
     sumInputWholeFlows(block.entries[entry], read.wholeFlows, units, sums);
-    input.busy = isBusy(block.entries[entry].size() - 1, read.count);
+    // Records that are not whole flows would turn the next block's flows back to entries.
+    input.busy = read.wholeFlows && isBusy(block.entries[entry].size() - 1, read.count);
   }
 }
 
