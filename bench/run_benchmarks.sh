@@ -5,13 +5,16 @@
 # in turn with ours), peak memory, instructions per record, the record
 # micro-benchmarks and, with BENCH_SCALE=1, add over 300 one-minute years; then every aim
 # beside its measured figure.
-# Usage: bench/run_benchmarks.sh [BUILD_DIR]      BENCH_RUNS=N sets the runs per median (5);
-# BENCH_SCALE=1 adds the scale workload (about 1.3 GB of disk in TMPDIR).
+# Usage: bench/run_benchmarks.sh [BUILD_DIR]      BENCH_RUNS=N sets the runs per median (5),
+# BENCH_FLOOR_RUNS=N those of ours against the floor (21: these commands are short, and on a
+# noisy machine five pairs of them say little); BENCH_SCALE=1 adds the scale workload (about
+# 1.3 GB of disk in TMPDIR).
 set -euo pipefail
 
 here=$(cd "$(dirname "$0")" && pwd)
 build=$(cd "${1:-build-release}" && pwd)
 runs=${BENCH_RUNS:-5}
+floorRuns=${BENCH_FLOOR_RUNS:-21}
 scaleWanted=${BENCH_SCALE:-0}
 program=$build/superpose
 # The npm packages of the Node.js peers, kept between runs.
@@ -216,9 +219,9 @@ benchWorkload() {  # step
   oursNow() { runOurs "$step" "$folder"; }
   peerNow() { runPeer "$peer" "$step" "$work/$peer.txt"; }
   note ""
-  note "W$step: ${#files[@]} inputs of $((recordsPerYear / step)) records (${step}-minute year), median of $runs runs;"
-  note "  each other command timed in turn with ours, the ratio the median of its pairs"
-  if ! pairedSeconds oursNow runCat; then
+  note "W$step: ${#files[@]} inputs of $((recordsPerYear / step)) records (${step}-minute year), median of $runs runs"
+  note "  ($floorRuns against cat); each other command timed in turn with ours, the ratio the median of its pairs"
+  if ! runs=$floorRuns pairedSeconds oursNow runCat; then
     note "  superpose FAILED"
     failures=$((failures + 1))
     return 0
@@ -311,9 +314,9 @@ benchScale() {
   "$build/superpose-examples" --folder "$folder" --only 1 --copies $((scaleInputs - 6))
   settle
   files=("$folder"/01DHW*.txt)
-  note "Scale: add over ${#files[@]} inputs of $recordsPerYear records (one-minute years), median of $runs runs"
+  note "Scale: add over ${#files[@]} inputs of $recordsPerYear records (one-minute years), median of $floorRuns runs"
   scaleNow() { runAddTo "$work/scale-out.txt"; }
-  if ! pairedSeconds scaleNow runCat 2>"$work/scale.err"; then
+  if ! runs=$floorRuns pairedSeconds scaleNow runCat 2>"$work/scale.err"; then
     note "  superpose add FAILED: $(lastLines "$work/scale.err")"
     return
   fi
