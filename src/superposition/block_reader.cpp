@@ -3,6 +3,7 @@
 #include "superposition/block_reader.h"
 
 #include <algorithm>
+#include <chrono>
 #include <span>
 
 #include "failure/run_error.h"
@@ -42,6 +43,29 @@ std::size_t nonZeroFlows(const std::vector<std::uint32_t>& flows) {
   std::size_t nonZero = 0;
   for (std::uint32_t flow : flows) nonZero += flow != 0 ? 1 : 0;
   return nonZero;
+}
+
+// Lets the processor rest for a moment inside a spinning loop.
+inline void pauseProcessor() {
+#if defined(__x86_64__) || defined(__i386__)
+  __builtin_ia32_pause();
+#endif
+}
+
+// Waits, holding `lock` again on return, until `done` holds. The other thread mostly makes it so
+// within some microseconds: it is first awaited spinning for a moment, without the lock, as a
+// thread put to sleep takes tens of microseconds to wake again; then asleep.
+template <class Done>
+void waitUntil(std::condition_variable& changed, std::unique_lock<std::mutex>& lock, Done done) {
+  if (!done()) {
+    lock.unlock();
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::microseconds(50);
+    while (!done() && std::chrono::steady_clock::now() < giveUp) {
+      for (int pause = 0; pause < 16; ++pause) pauseProcessor();
+    }
+    lock.lock();
+  }
+  changed.wait(lock, done);
 }
 
 }  // namespace
@@ -276,8 +300,8 @@ void BlockReader::readAheadClaimed() {
 
 bool BlockReader::waitFor(std::size_t slot, SlotState state, SlotState orState) {
   std::unique_lock<std::mutex> lock(mutex_);
-  changed_.wait(lock,
-                [&] { return stopping_ || states_[slot] == state || states_[slot] == orState; });
+  waitUntil(changed_, lock,
+            [&] { return stopping_ || states_[slot] == state || states_[slot] == orState; });
   return !stopping_;
 }
 
@@ -319,7 +343,7 @@ PassBlock& BlockReader::next() {
     changed_.notify_all();
   }
   PassBlock& block = blocks_[current_];
-  changed_.wait(lock, [&] { return states_[current_] != SlotState::free; });
+  waitUntil(changed_, lock, [&] { return states_[current_] != SlotState::free; });
   // The thread stops (and hands over its stop) after the last input's read failed for good.
   if (shared_ && !stops_[current_]) {
     // The thread reads the first inputs of the block; the pass reads the others meanwhile,
@@ -337,7 +361,7 @@ PassBlock& BlockReader::next() {
                       block.wholeFlows[1]);
     }
     lock.lock();
-    changed_.wait(lock, [&] { return states_[current_] == SlotState::read; });
+    waitUntil(changed_, lock, [&] { return states_[current_] == SlotState::read; });
     if (!stops_[current_]) {
       block.failure = earlierFailure(block.firstPartFailure, failure);
       states_[current_] = SlotState::whole;
@@ -349,7 +373,7 @@ PassBlock& BlockReader::next() {
       }
     }
   } else {
-    changed_.wait(lock, [&] { return states_[current_] == SlotState::read; });
+    waitUntil(changed_, lock, [&] { return states_[current_] == SlotState::read; });
   }
   handedOut_ = true;
   if (stops_[current_]) std::rethrow_exception(stops_[current_]);

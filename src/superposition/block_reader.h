@@ -147,11 +147,12 @@ class BlockReader {
   std::atomic<double> place_{0.0};
   PassBlock blocks_[2];
   InputClaims claims_[2];  // each block's inputs but the last, when claimed
-  SlotState states_[2] = {SlotState::free, SlotState::free};
+  // Set under the mutex; atomic, as a waiting thread first watches them without it.
+  std::atomic<SlotState> states_[2]{SlotState::free, SlotState::free};
   std::exception_ptr stops_[2];
   std::size_t current_ = 0;
   bool handedOut_ = false;
-  bool stopping_ = false;
+  std::atomic<bool> stopping_{false};
   std::mutex mutex_;
   std::condition_variable changed_;
   std::thread thread_;
