@@ -165,15 +165,19 @@ timeOnce() {
 # Runs two commands in turn, A B A B ..., `runs` pairs after one warm-up run of each, and sets
 # pairedA and pairedB to the median seconds of each, pairedRatio to the median of A / B pair by
 # pair and pairedInverse to that of B / A: the machine's speed drifts, and a ratio taken within a
-# pair moves with it less than the ratio of two medians taken apart. The commands are functions
+# pair moves with it less than the ratio of two medians taken apart. Each run starts with the
+# disk settled, untimed: an output that a command leaves to the write-back would otherwise be
+# written during the next command, and slow down its own sync. The commands are functions
 # without arguments; fails as soon as one run fails.
 pairedSeconds() {  # commandA commandB
   local timesA=() timesB=() ratios=() inverses=() i
   "$1" || return 1
   "$2" || return 1
   for ((i = 0; i < runs; i++)); do
+    settle
     timeOnce "$1" || return 1
     timesA+=("$lastSeconds")
+    settle
     timeOnce "$2" || return 1
     timesB+=("$lastSeconds")
     ratios+=("$(awk -v a="${timesA[i]}" -v b="${timesB[i]}" 'BEGIN { printf "%.6f", a / b }')")
