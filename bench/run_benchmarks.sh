@@ -146,19 +146,21 @@ runPeer() {  # peer step output
   esac 2>"$work/$1.err"
 }
 
-now() { date +%s.%N; }
 # Writes the files just made to the disk before anything is timed: the program's durable write
 # (its sync before the rename) would otherwise wait behind the write-back of the benchmark's own
 # inputs, which cat, not syncing, never does.
 settle() { sync; }
 median() { printf '%s\n' "$@" | sort -g | awk '{ a[NR] = $1 } END { print (NR % 2) ? a[(NR + 1) / 2] : (a[NR / 2] + a[NR / 2 + 1]) / 2 }'; }
 
-# The wall time in seconds of one run of the command, into lastSeconds; fails when it fails.
+# The wall time in seconds of one run of the command, into lastSeconds; fails when it fails. The
+# shell's own clock (bash 5), read just before the command starts and just after it has ended: a
+# `date` process on either side would add its own start, some milliseconds, to every time, and
+# bring every ratio of two short commands closer to 1.
 timeOnce() {
   local start end
-  start=$(now)
+  start=${EPOCHREALTIME/,/.}
   "$@" || return 1
-  end=$(now)
+  end=${EPOCHREALTIME/,/.}
   lastSeconds=$(awk -v a="$start" -v b="$end" 'BEGIN { printf "%.4f", b - a }')
 }
 
