@@ -68,6 +68,34 @@ void waitUntil(std::condition_variable& changed, std::unique_lock<std::mutex>& l
   changed.wait(lock, done);
 }
 
+// Reads the block's records of input `entry`, only up to `failure`; a failure found becomes
+// `failure`. Adds the input to the whole-flow sums `sums`, counted in `units`. First asks for the
+// text of input `ahead` (none: inputs.size()), which is read next, to be fetched meanwhile.
+void readOneInputBlock(std::vector<std::unique_ptr<PassInput>>& inputs, std::size_t entry,
+                       std::size_t ahead, PassBlock& block, BlockFailure& failure, FlowUnits& units,
+                       WholeFlowSums& sums) {
+  // Only the records that the pass takes before the first failure so far.
+  std::uint32_t limit = failure.record == kNoRecord
+                            ? block.records
+                            : failure.record + (entry < failure.input ? 1 : 0);
+  if (ahead < inputs.size()) prefetchRecords(*inputs[ahead], limit);
+  PassInput& input = *inputs[entry];
+  BlockRead read =
+      readInputBlock(input, limit, false, block.entries[entry],
+                     block.asFlowsWanted && input.busy ? &block.flows[entry] : nullptr);
+  if (read.stop == BlockStop::readFailure) takeFailure(failure, read.count - 1, entry);
+  // Just read, the input's records are at hand.
+  if (read.asFlows) {
+    block.asFlows[entry] = 1;
+    sumInputFlows(block.flows[entry], units, sums);
+    input.busy = isBusy(nonZeroFlows(block.flows[entry]), read.count);
+  } else {
+    sumInputWholeFlows(block.entries[entry], read.wholeFlows, units, sums);
+    // Records that are not whole flows would turn the next block's flows back to entries.
+    input.busy = read.wholeFlows && isBusy(block.entries[entry].size() - 1, read.count);
+  }
+}
+
 }  // namespace
 
 BlockFailure earlierFailure(const BlockFailure& a, const BlockFailure& b) {
@@ -106,38 +134,6 @@ void readLastInputBlock(std::vector<std::unique_ptr<PassInput>>& inputs, std::ui
   startWholeFlows(block.records, units, block.wholeFlows[0]);
   sumInputWholeFlows(block.entries.back(), last.wholeFlows, units, block.wholeFlows[0]);
 }
-
-namespace {
-
-// Reads the block's records of input `entry`, only up to `failure`; a failure found becomes
-// `failure`. Adds the input to the whole-flow sums `sums`, counted in `units`. First asks for the
-// text of input `ahead` (none: inputs.size()), which is read next, to be fetched meanwhile.
-void readOneInputBlock(std::vector<std::unique_ptr<PassInput>>& inputs, std::size_t entry,
-                       std::size_t ahead, PassBlock& block, BlockFailure& failure, FlowUnits& units,
-                       WholeFlowSums& sums) {
-  // Only the records that the pass takes before the first failure so far.
-  std::uint32_t limit = failure.record == kNoRecord
-                            ? block.records
-                            : failure.record + (entry < failure.input ? 1 : 0);
-  if (ahead < inputs.size()) prefetchRecords(*inputs[ahead], limit);
-  PassInput& input = *inputs[entry];
-  BlockRead read =
-      readInputBlock(input, limit, false, block.entries[entry],
-                     block.asFlowsWanted && input.busy ? &block.flows[entry] : nullptr);
-  if (read.stop == BlockStop::readFailure) takeFailure(failure, read.count - 1, entry);
-  // Just read, the input's records are at hand.
-  if (read.asFlows) {
-    block.asFlows[entry] = 1;
-    sumInputFlows(block.flows[entry], units, sums);
-    input.busy = isBusy(nonZeroFlows(block.flows[entry]), read.count);
-  } else {
-    sumInputWholeFlows(block.entries[entry], read.wholeFlows, units, sums);
-    // Records that are not whole flows would turn the next block's flows back to entries.
-    input.busy = read.wholeFlows && isBusy(block.entries[entry].size() - 1, read.count);
-  }
-}
-
-}  // namespace
 
 void readInputsBlock(std::vector<std::unique_ptr<PassInput>>& inputs, std::size_t first,
                      std::size_t last, PassBlock& block, BlockFailure& failure, FlowUnits& units,
@@ -244,8 +240,7 @@ void BlockReader::readAhead() {
         lastBlock = block.endsThePass || block.failure.record != kNoRecord;
       }
     } catch (...) {
-      stops_[slot] = std::current_exception();
-      setState(slot, SlotState::read);
+      handOverStop(slot);
       return;
     }
     setState(slot, SlotState::read);
@@ -289,13 +284,17 @@ void BlockReader::readAheadClaimed() {
                              block.wholeFlows[0]);
       lastBlock = block.endsThePass || block.firstPartFailure.record != kNoRecord;
     } catch (...) {
-      stops_[slot] = std::current_exception();
-      setState(slot, SlotState::read);
+      handOverStop(slot);
       return;
     }
     setState(slot, SlotState::read);
     if (lastBlock) return;
   }
+}
+
+void BlockReader::handOverStop(std::size_t slot) {
+  stops_[slot] = std::current_exception();
+  setState(slot, SlotState::read);
 }
 
 bool BlockReader::waitFor(std::size_t slot, SlotState state, SlotState orState) {

@@ -127,6 +127,8 @@ class BlockReader {
   // Waits until the slot is in one of the states; false when the reader is stopping.
   bool waitFor(std::size_t slot, SlotState state, SlotState orState);
   void setState(std::size_t slot, SlotState state);
+  // Inside a catch: hands the stop met while reading the slot's block over to the pass.
+  void handOverStop(std::size_t slot);
   // Whether the two threads claim a block's inputs as they go: without an observer of the inputs'
   // records, which takes each thread's inputs in one part.
   bool claimed() const { return inputRecordsObserver_ == nullptr; }
