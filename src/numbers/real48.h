@@ -45,8 +45,13 @@ inline constexpr std::uint64_t kHalfUnit = std::uint64_t{1} << (kDroppedBits - 1
 
 inline RealResult checkRange(double rounded) {
   double magnitude = std::fabs(rounded);
-  if (magnitude > kRealLargest) return RealResult{Real48{}, true};
-  if (magnitude < kRealSmallest) return RealResult{};
+  // Both are rare: as branches, they stay out of the way of a chain of additions.
+  if (magnitude > kRealLargest) [[unlikely]] {
+    return RealResult{Real48{}, true};
+  }
+  if (magnitude < kRealSmallest) [[unlikely]] {
+    return RealResult{};
+  }
   return RealResult{Real48{rounded}, false};
 }
 
@@ -54,20 +59,20 @@ inline RealResult checkRange(double rounded) {
 
 inline RealResult roundToReal(double x, double tail) {
   using namespace real48_detail;
-  if (x == 0.0) return RealResult{};
   // Rounding the bit pattern works on the magnitude: a carry out of the fraction moves into
-  // the exponent field, which is the next binade's first value.
+  // the exponent field, which is the next binade's first value. Zero stays zero.
   std::uint64_t bits = std::bit_cast<std::uint64_t>(x);
-  std::uint64_t dropped = bits & kDroppedMask;
-  bool roundUp = dropped > kHalfUnit;
-  if (dropped == kHalfUnit) {
+  if ((bits & kDroppedMask) == kHalfUnit) [[unlikely]] {
     // x sits on a midpoint: the exact value is above it in magnitude, on it (a tie, which goes
     // away from zero) or below it, as the tail says. Only here does the tail matter.
-    roundUp = tail == 0.0 || std::signbit(tail) == std::signbit(x);
+    const bool roundUp = tail == 0.0 || std::signbit(tail) == std::signbit(x);
+    bits &= ~kDroppedMask;
+    if (roundUp) bits += kDroppedMask + 1;
+    return checkRange(std::bit_cast<double>(bits));
   }
-  bits &= ~kDroppedMask;
-  if (roundUp) bits += kDroppedMask + 1;
-  return checkRange(std::bit_cast<double>(bits));
+  // Elsewhere half a unit carries into the kept bits exactly when the dropped bits are above
+  // one half: no branch on them, which would go either way as often as the other.
+  return checkRange(std::bit_cast<double>((bits + kHalfUnit) & ~kDroppedMask));
 }
 
 inline RealResult addReal(Real48 a, Real48 b) {

@@ -28,10 +28,11 @@ inline Real48 roundedQuotient(std::uint64_t numerator, std::uint32_t divisor, in
   constexpr std::uint64_t kSmallestMantissa = std::uint64_t{1} << 39;
   int shift = 39 + std::bit_width(divisor) - std::bit_width(numerator);
   std::uint64_t shifted = numerator << shift;
-  if (shifted < kSmallestMantissa * divisor) {
-    shifted <<= 1;
-    ++shift;
-  }
+  // One place more where the quotient would fall short of them; without a branch, as either
+  // case is as likely as the other.
+  const int fallsShort = shifted < kSmallestMantissa * divisor ? 1 : 0;
+  shifted <<= fallsShort;
+  shift += fallsShort;
   std::uint64_t mantissa = shifted / divisor;
   // Round to nearest: the remainder is never exactly half the (odd) divisor.
   if (2 * (shifted % divisor) > divisor) ++mantissa;
