@@ -285,7 +285,9 @@ int createOutput(const char* name, OutputFile& output) {
 void wroteToOutput(OutputFile& output, std::size_t count) {
   output.bytesWritten += count;
 #ifdef __linux__
-  constexpr std::uint64_t kWriteBackStep = 1024 * 1024;
+  // Every so many bytes, the disk starts writing what came before, so that the final sync
+  // waits only for the rest: the smaller the step, the shorter that wait at the very end.
+  constexpr std::uint64_t kWriteBackStep = 256 * 1024;
   constexpr std::uint64_t kPageSize = 4096;
   if (output.straight || output.bytesWritten - output.writingBackFrom < kWriteBackStep) return;
   // Whole pages only: the last one is still being filled, and a page being written back may
