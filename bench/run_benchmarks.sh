@@ -6,9 +6,9 @@
 # micro-benchmarks and, with BENCH_SCALE=1, add over 300 one-minute years; then every aim
 # beside its measured figure.
 # Usage: bench/run_benchmarks.sh [BUILD_DIR]      BENCH_RUNS=N sets the runs per median (5),
-# BENCH_FLOOR_RUNS=N those of ours against the floor (21: these commands are short, and on a
-# noisy machine five pairs of them say little); BENCH_SCALE=1 adds the scale workload (about
-# 1.3 GB of disk in TMPDIR).
+# BENCH_FLOOR_RUNS=N those of ours against the floor and of stats against add (21: these
+# commands are short, and on a noisy machine five pairs of them say little); BENCH_SCALE=1 adds
+# the scale workload (about 1.3 GB of disk in TMPDIR).
 set -euo pipefail
 
 here=$(cd "$(dirname "$0")" && pwd)
@@ -264,13 +264,14 @@ benchStats() {
   local addTime statsTime svgTime
   mapfile -t files < <(inputFiles 1 "$work/w1")
   note ""
-  note "stats on the W1 inputs against add on the same inputs, median of $runs runs"
+  # Its ratio is an aim, of two short commands: as many pairs as against the floor.
+  note "stats on the W1 inputs against add on the same inputs, median of $floorRuns pairs"
   addNow() { runAddTo "$work/added.txt"; }
-  pairedSeconds runStats addNow || return 0
+  runs=$floorRuns pairedSeconds runStats addNow || return 0
   statsRatio=$(awk -v r="$pairedRatio" 'BEGIN { printf "%.2f", r }')
   row "superpose add" "$pairedB"
   row "superpose stats" "$pairedA" "stats/add $statsRatio (pair by pair)"
-  pairedSeconds runStatsSvg addNow || return 0
+  runs=$floorRuns pairedSeconds runStatsSvg addNow || return 0
   row "superpose stats --svg" "$pairedA" "$(awk -v r="$pairedRatio" 'BEGIN { printf "stats --svg/add %.2f (pair by pair)", r }')"
 }
 
