@@ -52,14 +52,21 @@ inline void pauseProcessor() {
 #endif
 }
 
-// Waits, holding `lock` again on return, until `done` holds. The other thread mostly makes it so
-// within some microseconds: it is first awaited spinning for a moment, without the lock, as a
-// thread put to sleep takes tens of microseconds to wake again; then asleep.
+// How long the pass's thread spins before it sleeps, waiting for the reading thread.
+constexpr std::chrono::microseconds kPassSpin{50};
+
+// Waits, holding `lock` again on return, until `done` holds. With a `spin`, the other thread is
+// first awaited spinning for that long, without the lock, as a thread put to sleep takes tens of
+// microseconds to wake again; then asleep. The pass's thread spins: the other thread mostly
+// hands it the block within some microseconds. The reading thread sleeps at once: it waits for
+// the pass, which is busy adding meanwhile, and the system's own work for the pass (handing the
+// output to the disk) needs a core too: a reader that spun made the short runs slower.
 template <class Done>
-void waitUntil(std::condition_variable& changed, std::unique_lock<std::mutex>& lock, Done done) {
-  if (!done()) {
+void waitUntil(std::condition_variable& changed, std::unique_lock<std::mutex>& lock, Done done,
+               std::chrono::microseconds spin) {
+  if (!done() && spin.count() > 0) {
     lock.unlock();
-    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::microseconds(50);
+    const auto giveUp = std::chrono::steady_clock::now() + spin;
     while (!done() && std::chrono::steady_clock::now() < giveUp) {
       for (int pause = 0; pause < 16; ++pause) pauseProcessor();
     }
@@ -299,8 +306,10 @@ void BlockReader::handOverStop(std::size_t slot) {
 
 bool BlockReader::waitFor(std::size_t slot, SlotState state, SlotState orState) {
   std::unique_lock<std::mutex> lock(mutex_);
-  waitUntil(changed_, lock,
-            [&] { return stopping_ || states_[slot] == state || states_[slot] == orState; });
+  waitUntil(
+      changed_, lock,
+      [&] { return stopping_ || states_[slot] == state || states_[slot] == orState; },
+      std::chrono::microseconds::zero());
   return !stopping_;
 }
 
@@ -342,7 +351,8 @@ PassBlock& BlockReader::next() {
     changed_.notify_all();
   }
   PassBlock& block = blocks_[current_];
-  waitUntil(changed_, lock, [&] { return states_[current_] != SlotState::free; });
+  waitUntil(
+      changed_, lock, [&] { return states_[current_] != SlotState::free; }, kPassSpin);
   // The thread stops (and hands over its stop) after the last input's read failed for good.
   if (shared_ && !stops_[current_]) {
     // The thread reads the first inputs of the block; the pass reads the others meanwhile,
@@ -360,7 +370,8 @@ PassBlock& BlockReader::next() {
                       block.wholeFlows[1]);
     }
     lock.lock();
-    waitUntil(changed_, lock, [&] { return states_[current_] == SlotState::read; });
+    waitUntil(
+        changed_, lock, [&] { return states_[current_] == SlotState::read; }, kPassSpin);
     if (!stops_[current_]) {
       block.failure = earlierFailure(block.firstPartFailure, failure);
       states_[current_] = SlotState::whole;
@@ -372,7 +383,8 @@ PassBlock& BlockReader::next() {
       }
     }
   } else {
-    waitUntil(changed_, lock, [&] { return states_[current_] == SlotState::read; });
+    waitUntil(
+        changed_, lock, [&] { return states_[current_] == SlotState::read; }, kPassSpin);
   }
   handedOut_ = true;
   if (stops_[current_]) std::rethrow_exception(stops_[current_]);
