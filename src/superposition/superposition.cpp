@@ -31,14 +31,19 @@ std::size_t shareOf(std::size_t all, std::size_t inputCount, std::size_t smalles
   return std::clamp(all / std::max<std::size_t>(inputCount, 1), smallest, largest);
 }
 
-// The records a block of the pass takes from each input: fewer when there are many inputs. A
-// pass that would take fewer than two blocks (an hourly year would) takes about eight, so that
-// adding a block overlaps reading the next one.
+// The records a block of the pass takes from each input. Every block costs the two threads
+// some hand-overs, each of which may wait for the other core to wake: a long input takes about
+// 32 blocks, of 8192 to 32768 records each (a one-minute year of 14 inputs took 0.89x its time
+// in 32 blocks rather than 64), fewer records when there are many inputs. A pass that would
+// take fewer than two blocks (an hourly year would) takes about eight, so that adding a block
+// overlaps reading the next one.
 std::uint32_t blockRecordsFor(std::size_t inputCount, const PassInput& last) {
-  const std::size_t records = shareOf(kAllBlockEntries, inputCount, 64, 8192);
   // The program's own records take eight or nine characters.
   const std::uint64_t lastRecords =
       last.rotated ? static_cast<std::uint64_t>(last.recordCount) : last.size / 8;
+  const auto longest =
+      static_cast<std::size_t>(std::clamp<std::uint64_t>(lastRecords / 32, 8192, 32768));
+  const std::size_t records = shareOf(kAllBlockEntries, inputCount, 64, longest);
   if (lastRecords == 0 || lastRecords >= 2 * records) return static_cast<std::uint32_t>(records);
   return static_cast<std::uint32_t>(std::max<std::uint64_t>(lastRecords / 8, 512));
 }
