@@ -7,9 +7,11 @@
 
 #include "failure/run_error.h"
 #include "platform/break_signal.h"
+#include "platform/environment.h"
 #include "platform/file_system.h"
 #include "profiles/record_line.h"
 #include "superposition/block_reader.h"
+#include "superposition/read_ahead.h"
 
 namespace {
 
@@ -108,14 +110,17 @@ void Superposition::runPass(PassObserver& observer, RecordObserver* recordObserv
   if (!inputs_.empty()) {
     const bool withValues = Observed && recordObserver->takesInputValues();
     std::vector<Real48> values(withValues ? inputs_.size() : 0);
-    // Reading ahead on a second core, unless an input is a pipe or a device: a read of one
-    // may wait for ever, and only the main thread's reads end at the break signal.
     const bool allRegular = std::all_of(inputs_.begin(), inputs_.end(),
                                         [](const auto& input) { return input->regularFile; });
+    std::uint64_t inputBytes = 0;
+    for (const auto& input : inputs_) inputBytes += input->size;
+    const bool aheadOnThread =
+        readsAheadOnThread(allRegular, inputBytes, std::thread::hardware_concurrency(),
+                           platform::passThreadsSetting());
     RecordObserver* inputRecordsObserver =
         Observed && recordObserver->takesInputRecords() ? recordObserver : nullptr;
-    BlockReader reader(inputs_, blockRecordsFor(inputs_.size(), *inputs_.back()),
-                       allRegular && std::thread::hardware_concurrency() > 1, inputRecordsObserver);
+    BlockReader reader(inputs_, blockRecordsFor(inputs_.size(), *inputs_.back()), aheadOnThread,
+                       inputRecordsObserver);
     bool lastInputEnded = false;
     while (!lastInputEnded) {
       if (platform::breakRequested()) stopForBreak();
