@@ -2,6 +2,8 @@
 // with SSE2, which every x86-64 processor has, or one 64-bit word at a time.
 #include "superposition/record_runs.h"
 
+#include "platform/processor.h"
+
 namespace {
 
 // Zero records eight at a time (with SSE2 on x86-64).
@@ -100,7 +102,7 @@ __attribute__((target("avx2"))) std::uint32_t takeRun(const char* p, const char*
 }  // namespace
 
 bool runsTakenWithAvx2() {
-  static const bool hasAvx2 = __builtin_cpu_supports("avx2");
+  static const bool hasAvx2 = platform::processorHasAvx2();
   return hasAvx2;
 }
 
