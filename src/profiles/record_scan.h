@@ -37,8 +37,9 @@ constexpr std::uint64_t eightCharacters(const char (&text)[9]) {
 // records of a hot-water profile, recognised by one comparison of eight characters. False for
 // anything else, which then goes to scanPlainRecord.
 inline constexpr std::uint64_t kZeroRecordWord = eightCharacters("     0\r\n");
+// The first eight characters of "    0.0" CR LF, the zero record of tenths; its LF follows.
+inline constexpr std::uint64_t kZeroTenthsWord = eightCharacters("    0.0\r");
 inline bool scanZeroRecord(const char* begin, const char* end, ScannedRecord& record) {
-  constexpr std::uint64_t kZero7 = eightCharacters("    0.0\r");
   if (end - begin < 9) return false;
   std::uint64_t first8 = 0;
   std::memcpy(&first8, begin, 8);
@@ -46,7 +47,7 @@ inline bool scanZeroRecord(const char* begin, const char* end, ScannedRecord& re
     record = {Real48{}, begin + 8};
     return true;
   }
-  if (first8 == kZero7 && begin[8] == '\n') {
+  if (first8 == kZeroTenthsWord && begin[8] == '\n') {
     record = {Real48{}, begin + 9};
     return true;
   }

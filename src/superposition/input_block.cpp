@@ -106,6 +106,12 @@ std::uint32_t takeOwnFormRecords(const char*& next, const char* end, std::uint32
       record += static_cast<std::uint32_t>((p - runStart) / 8);
       continue;
     }
+    if (first8 == kZeroTenthsWord && p[8] == '\n') {
+      // The zero record of tenths, as the profiles of a 60-minute step hold it.
+      p += 9;
+      ++record;
+      continue;
+    }
     std::uint32_t digits = 0;
     if (std::endian::native == std::endian::little && p[5] == '.') {
       // Tenths "  dddd.d" CR LF, as the profiles of a 60-minute step hold them.

@@ -160,11 +160,12 @@ std::string randomProfile(std::mt19937& random, int records) {
   static const char* const ownForms[] = {"     0\r\n",  "    0.0\r\n", "   123\r\n", "999999\r\n",
                                          "  240.5\r\n", "    0.7\r\n", "000012\r\n", "99999.9\r\n"};
   static const char* const otherForms[] = {
-      "7\n",        "\r\n",         "3 rest\r",    "1e2\r\n",      "  -4.25\n",  "     0\n",
-      "     0\r",   "   12\r\n",    "0000012\r\n", "  1 2\r\n",    "  +5.5\r\n", "\n\n 8\n",
-      "   12.\r\n", "  .5\r\n",     "    0.0\n",   "  240.50\r\n", "0.05\r\n",   "1234567\r\n",
-      "      \r\n", "       \r\n",  "  240.:\r\n", "   12:\r\n",   "  1/2\r\n",  " 12 .5\r\n",
-      "  240.5\r",  "   12.3\r7\n", "    .5\r\n",  "  2 0.5\r\n",  "  24x.5\r\n"};
+      "7\n",         "\r\n",         "3 rest\r",    "1e2\r\n",      "  -4.25\n",   "     0\n",
+      "     0\r",    "   12\r\n",    "0000012\r\n", "  1 2\r\n",    "  +5.5\r\n",  "\n\n 8\n",
+      "   12.\r\n",  "  .5\r\n",     "    0.0\n",   "  240.50\r\n", "0.05\r\n",    "1234567\r\n",
+      "      \r\n",  "       \r\n",  "  240.:\r\n", "   12:\r\n",   "  1/2\r\n",   " 12 .5\r\n",
+      "  240.5\r",   "   12.3\r7\n", "    .5\r\n",  "  2 0.5\r\n",  "  24x.5\r\n", "    0.0\r",
+      "    0.0\r7\n"};
   std::string bytes;
   std::uniform_int_distribution<int> pick(0, 99);
   for (int k = 0; k < records; ++k) {
@@ -206,6 +207,38 @@ TEST(InputBlock, RandomProfilesReadAlikeAtEveryEdge) {
                                  (endsThePass ? ", last input" : "") + ", rotation " +
                                  std::to_string(rotation) +
                                  (into == Into::flows ? ", as flows" : ""));
+            if (testing::Test::HasFailure()) return;
+          }
+        }
+      }
+    }
+  }
+}
+
+// Records that look like the program's own forms for their first eight characters but end
+// otherwise: a lone CR ends the record there, and what follows is the next record. The random
+// profiles above stop comparing at their first bad record, so these come each in a fixture of
+// its own, behind a zero record that lets the quick loop meet them.
+TEST(InputBlock, OwnFormsCutShortByALoneCarriageReturn) {
+  ScopedFolder folder;
+  clearPendingFailure();
+  const std::string fixtures[] = {
+      "     0\r\n    0.0\r7\n    1.5\r\n     0\r\n",
+      "     0\r\n    0.0\r    0.0\r\n   12\r\n",
+      "     0\r\n  240.5\r8\n     0\r\n",
+      "     0\r\n     0\r7\n     0\r\n   12\r\n",
+      "     0\r\n   123\r\n   456\r9\n   789\r\n     0\r\n",
+  };
+  const std::size_t bufferSizes[] = {8, 9, 10, 16, 17, 4096};
+  const std::uint32_t limits[] = {1, 2, 3, 5000};
+  for (const std::string& bytes : fixtures) {
+    for (std::size_t bufferSize : bufferSizes) {
+      for (std::uint32_t limit : limits) {
+        for (bool endsThePass : {true, false}) {
+          for (Into into : {Into::entries, Into::flows}) {
+            expectSameBlocks(bytes, bufferSize, limit, endsThePass, 0, into,
+                             testing::PrintToString(bytes) + ", buffer " +
+                                 std::to_string(bufferSize) + ", limit " + std::to_string(limit));
             if (testing::Test::HasFailure()) return;
           }
         }
