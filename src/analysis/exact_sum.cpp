@@ -25,23 +25,6 @@ FlowParts splitFlow(double flow) {
   return {0, flow};
 }
 
-void ExactSum::add(FlowParts parts) {
-  tenths_ += parts.tenths;
-  if (parts.rest != 0.0) {
-    rest_ += parts.rest;
-    ++restTerms_;
-  }
-}
-
-void ExactSum::subtract(FlowParts parts) {
-  tenths_ -= parts.tenths;
-  if (parts.rest != 0.0) {
-    rest_ -= parts.rest;
-    // The last rest gone: the sum is exact again, whatever the long double kept of them.
-    if (--restTerms_ == 0) rest_ = 0.0L;
-  }
-}
-
 double ExactSum::scaled(std::int64_t numerator, std::int64_t denominator) const {
   std::int64_t bottom = denominator * 10;
   std::int64_t magnitude = tenths_ < 0 ? -tenths_ : tenths_;
@@ -55,9 +38,4 @@ double ExactSum::scaled(std::int64_t numerator, std::int64_t denominator) const 
   }
   if (restTerms_ == 0) return tenthsPart;
   return static_cast<double>(tenthsPart + rest_ * numerator / denominator);
-}
-
-bool ExactSum::isLess(const ExactSum& other) const {
-  if (restTerms_ == 0 && other.restTerms_ == 0) return tenths_ < other.tenths_;
-  return tenths_ / 10.0L + rest_ < other.tenths_ / 10.0L + other.rest_;
 }

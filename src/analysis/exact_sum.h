@@ -20,8 +20,22 @@ FlowParts splitFlow(double flow);
 // how many of them are in the sum, so that a sum whose rests have all left is exact again.
 class ExactSum {
  public:
-  void add(FlowParts parts);
-  void subtract(FlowParts parts);
+  // Inline, as the figures add and take away every record that draws, for every window.
+  void add(FlowParts parts) {
+    tenths_ += parts.tenths;
+    if (parts.rest != 0.0) [[unlikely]] {
+      rest_ += parts.rest;
+      ++restTerms_;
+    }
+  }
+  void subtract(FlowParts parts) {
+    tenths_ -= parts.tenths;
+    if (parts.rest != 0.0) [[unlikely]] {
+      rest_ -= parts.rest;
+      // The last rest gone: the sum is exact again, whatever the long double kept of them.
+      if (--restTerms_ == 0) rest_ = 0.0L;
+    }
+  }
   // Replaces the rests' sum (for a window sum that recomputes them now and then).
   void setRest(long double rest) { rest_ = rest; }
 
@@ -34,7 +48,11 @@ class ExactSum {
   // The sum in litres per hour.
   double value() const { return scaled(1, 1); }
   // Exact when neither sum holds a rest.
-  bool isLess(const ExactSum& other) const;
+  bool isLess(const ExactSum& other) const {
+    if (restTerms_ == 0 && other.restTerms_ == 0) [[likely]]
+      return tenths_ < other.tenths_;
+    return tenths_ / 10.0L + rest_ < other.tenths_ / 10.0L + other.rest_;
+  }
 
  private:
   std::int64_t tenths_ = 0;
