@@ -63,7 +63,8 @@ void WindowMaxima::add(std::int64_t record, FlowParts parts) {
   ++entries_;
   for (std::size_t w = 0; w < maxima_.size(); ++w) {
     Running& running = running_[w];
-    leaveBefore(w, record);
+    // Asked here first: in a short window, mostly nothing leaves before the record.
+    if (entry(running.oldest).record + maxima_[w].length < record) leaveBefore(w, record);
     reach(w, record);
     // A record that leaves just as this one enters: one change of the run ending here.
     if (entry(running.oldest).record + maxima_[w].length == record) {
