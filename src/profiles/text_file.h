@@ -15,7 +15,9 @@
 #include "profiles/record_scan.h"
 #include "profiles/standard_name.h"
 
-inline constexpr std::size_t kFileBufferSize = 64 * 1024;
+// The buffer of a file read or written. Within the processor's first-level cache, the text read
+// in is still there when the pass takes it: with 64 KiB the runs took 1.02x to 1.08x the time.
+inline constexpr std::size_t kFileBufferSize = 32 * 1024;
 // The smallest read buffer an input gets when many share the memory.
 inline constexpr std::size_t kSmallestReadBuffer = 4 * 1024;
 
