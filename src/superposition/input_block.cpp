@@ -81,6 +81,13 @@ std::uint32_t takeOwnFormRecords(const char*& next, const char* end, std::uint32
   const char* p = next;
   std::uint32_t record = first;
   while (record < limit && end - p >= 9) {
+    // A stretch of six-place records, four at a time, where the collector and the processor
+    // can take them so: short runs of zero records within it too.
+    if (const std::uint32_t run = collect.sixPlaceRun(p, end, record, limit - record); run > 0) {
+      p += std::size_t{8} * run;
+      record += run;
+      continue;
+    }
     const std::uint64_t first8 = loadEight(p);
     if (first8 == kZeroRecordWord) {
       if (end - p < 16 || loadEight(p + 8) != kZeroRecordWord) {
@@ -119,13 +126,6 @@ std::uint32_t takeOwnFormRecords(const char*& next, const char* end, std::uint32
       if (digits != 0 && !collect.value(record, realFromTenths(digits))) break;
       p += 9;
       ++record;
-      continue;
-    }
-    // A stretch of six-place records, four at a time, where the collector and the processor
-    // can take them so.
-    if (const std::uint32_t run = collect.sixPlaceRun(p, end, record, limit - record); run > 0) {
-      p += std::size_t{8} * run;
-      record += run;
       continue;
     }
 #ifdef SUPERPOSE_TWO_SIX_PLACE_RECORDS

@@ -47,15 +47,19 @@ __attribute__((target("avx2"))) const char* skipZeroRecordsAvx2(const char* p, c
   return p;
 }
 
+// True when the 64 characters at `p` are eight zero records "     0" CR LF.
+__attribute__((target("avx2"))) bool eightZeroRecords(const char* p) {
+  const __m256i zeros = _mm256_set1_epi64x(static_cast<long long>(kZeroRecordWord));
+  const auto* at = reinterpret_cast<const __m256i*>(p);
+  const __m256i both = _mm256_and_si256(_mm256_cmpeq_epi8(_mm256_loadu_si256(at), zeros),
+                                        _mm256_cmpeq_epi8(_mm256_loadu_si256(at + 1), zeros));
+  return static_cast<std::uint32_t>(_mm256_movemask_epi8(both)) == 0xFFFFFFFF;
+}
+
 // Four records in the 32 characters at `p`: true with their flows in `flows` when all four are
-// six-place records, blanks then at least one digit then CR LF, not all of them "     0".
+// six-place records, blanks then at least one digit then CR LF ("     0" among them).
 __attribute__((target("avx2"))) bool fourSixPlaceRecords(const char* p, std::uint32_t* flows) {
   const __m256i text = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
-  const __m256i zeroRecords = _mm256_set1_epi64x(0x0A0D302020202020);  // "     0" CR LF
-  if (static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(text, zeroRecords))) ==
-      0xFFFFFFFF) {
-    return false;
-  }
   const __m256i values = _mm256_sub_epi8(text, _mm256_set1_epi8('0'));
   const __m256i digits = _mm256_cmpeq_epi8(_mm256_min_epu8(values, _mm256_set1_epi8(9)), values);
   const auto digitMask = static_cast<std::uint32_t>(_mm256_movemask_epi8(digits));
@@ -92,7 +96,11 @@ __attribute__((target("avx2"))) bool fourSixPlaceRecords(const char* p, std::uin
 __attribute__((target("avx2"))) std::uint32_t takeRun(const char* p, const char* end,
                                                       std::uint32_t most, std::uint32_t* flows) {
   std::uint32_t taken = 0;
-  while (most - taken >= 4 && end - p >= 33 && fourSixPlaceRecords(p, flows + taken)) {
+  while (most - taken >= 4 && end - p >= 33) {
+    // A run of zero records goes faster skipped; a few zeros among busy records go faster
+    // taken with them, without a branch for each short run.
+    if (end - p >= 64 && eightZeroRecords(p)) break;
+    if (!fourSixPlaceRecords(p, flows + taken)) break;
     p += 32;
     taken += 4;
   }

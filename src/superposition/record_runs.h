@@ -47,8 +47,8 @@ bool runsTakenWithAvx2();
 
 // Takes six-place records from `p` four at a time while a whole group of four is buffered
 // before `end` with a byte to spare, at most `most` records, and each group holds six-place
-// records of which at least one is not zero (a group of four zero records "     0" stops the run:
-// runs of zeros go faster another way). Puts each record's flow into `flows`, one after the
-// other. Returns the records taken, a multiple of four; 0 when runsTakenWithAvx2 is false.
+// records, zero records "     0" among them; eight zero records in a row stop the run (runs of
+// zeros go faster skipped). Puts each record's flow into `flows`, one after the other. Returns
+// the records taken, a multiple of four; 0 when runsTakenWithAvx2 is false.
 std::uint32_t takeSixPlaceRun(const char* p, const char* end, std::uint32_t most,
                               std::uint32_t* flows);

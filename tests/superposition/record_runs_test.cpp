@@ -96,10 +96,9 @@ TEST_F(SixPlaceRuns, AGroupIsTakenExactlyWhenEachRecordIsSixPlaces) {
     text += '\n';  // the byte to spare
     std::uint32_t expected[4] = {};
     const bool six = fourAsOneAtATime(text.data(), expected);
-    const bool allZero = text.compare(0, 32, "     0\r\n     0\r\n     0\r\n     0\r\n") == 0;
     std::uint32_t flows[4] = {7, 7, 7, 7};
     const std::uint32_t got = takeSixPlaceRun(text.data(), text.data() + text.size(), 4, flows);
-    ASSERT_EQ(got, six && !allZero ? 4u : 0u) << '"' << text << '"';
+    ASSERT_EQ(got, six ? 4u : 0u) << '"' << text << '"';
     if (got == 4) {
       ++taken;
       for (int k = 0; k < 4; ++k) ASSERT_EQ(flows[k], expected[k]) << '"' << text << '"';
@@ -112,32 +111,46 @@ TEST_F(SixPlaceRuns, AGroupIsTakenExactlyWhenEachRecordIsSixPlaces) {
   EXPECT_GT(refused, 10000);
 }
 
-TEST_F(SixPlaceRuns, TheRunEndsAtTheLimitTheBufferAndAGroupOfZeros) {
+TEST_F(SixPlaceRuns, TheRunEndsAtTheLimitTheBufferAndEightZeros) {
   const std::string busy = "   123\r\n000045\r\n     6\r\n999999\r\n";
   const std::string zeros = "     0\r\n     0\r\n     0\r\n     0\r\n";
-  const std::string text = busy + busy + zeros + busy + "\n";
-  const char* p = text.data();
-  std::uint32_t flows[16] = {};
   struct Case {
     const char* label;
-    std::size_t length;
+    std::string text;
+    std::size_t cut;  // characters buffered, from the end of the text (0: all of it)
     std::uint32_t most;
-    std::uint32_t expected;
+    std::vector<std::uint32_t> expected;
   };
+  const std::vector<std::uint32_t> busyFlows = {123, 45, 6, 999999};
+  auto flowsOf = [](std::initializer_list<std::vector<std::uint32_t>> groups) {
+    std::vector<std::uint32_t> all;
+    for (const auto& group : groups) all.insert(all.end(), group.begin(), group.end());
+    return all;
+  };
+  const std::vector<std::uint32_t> zeroFlows = {0, 0, 0, 0};
+  const std::string run = busy + busy + zeros + zeros + busy + "\n";
   const Case cases[] = {
-      {"up to the group of zeros", text.size(), 16, 8},
-      {"a limit short of a group", text.size(), 7, 4},
-      {"a limit below four", text.size(), 3, 0},
-      {"no byte to spare behind the second group", 64, 16, 4},
-      {"a byte to spare", 65, 16, 8},
-      {"less than a group", 32, 16, 0},
+      {"up to eight zeros", run, 0, 20, flowsOf({busyFlows, busyFlows})},
+      {"a limit short of a group", run, 0, 7, busyFlows},
+      {"a limit below four", run, 0, 3, {}},
+      {"no byte to spare behind the second group", run, run.size() - 64, 16, busyFlows},
+      {"a byte to spare", run, run.size() - 65, 16, flowsOf({busyFlows, busyFlows})},
+      {"less than a group", run, run.size() - 32, 16, {}},
+      {"four zeros among busy records", busy + zeros + busy + "\n", 0, 12,
+       flowsOf({busyFlows, zeroFlows, busyFlows})},
+      {"four zeros before the buffer's end", busy + zeros + "\n", 0, 12,
+       flowsOf({busyFlows, zeroFlows})},
+      {"eight zeros behind busy records", busy + zeros + zeros + "\n", 0, 12, busyFlows},
+      {"eight zeros first", zeros + zeros + busy + "\n", 0, 12, {}},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(takeSixPlaceRun(p, p + c.length, c.most, flows), c.expected) << c.label;
+    std::vector<std::uint32_t> flows(c.most, 7);
+    const char* p = c.text.data();
+    const std::uint32_t got = takeSixPlaceRun(p, p + c.text.size() - c.cut, c.most, flows.data());
+    ASSERT_EQ(got, c.expected.size()) << c.label;
+    flows.resize(got);
+    EXPECT_EQ(flows, c.expected) << c.label;
   }
-  ASSERT_EQ(takeSixPlaceRun(p, p + text.size(), 16, flows), 8u);
-  const std::uint32_t expected[8] = {123, 45, 6, 999999, 123, 45, 6, 999999};
-  for (int k = 0; k < 8; ++k) EXPECT_EQ(flows[k], expected[k]) << "record " << k;
 }
 
 }  // namespace
