@@ -33,13 +33,22 @@ std::size_t shareOf(std::size_t all, std::size_t inputCount, std::size_t smalles
   return std::clamp(all / std::max<std::size_t>(inputCount, 1), smallest, largest);
 }
 
-// The records a block of the pass takes from each input. Every block costs the two threads
+// A pass on one thread reads and adds blocks of at most this many records: the block's flows
+// and sums stay in the processor's caches from reading to adding (a six-minute year of 14
+// inputs took 0.95x its time in blocks of 2048 records rather than 8192).
+constexpr std::size_t kOneThreadBlockRecords = 2048;
+
+// The records a block of the pass takes from each input. On two threads, every block costs
 // some hand-overs, each of which may wait for the other core to wake: a long input takes about
 // 32 blocks, of 8192 to 32768 records each (a one-minute year of 14 inputs took 0.89x its time
 // in 32 blocks rather than 64), fewer records when there are many inputs. A pass that would
 // take fewer than two blocks (an hourly year would) takes about eight, so that adding a block
 // overlaps reading the next one.
-std::uint32_t blockRecordsFor(std::size_t inputCount, const PassInput& last) {
+std::uint32_t blockRecordsFor(std::size_t inputCount, const PassInput& last, bool aheadOnThread) {
+  if (!aheadOnThread) {
+    return static_cast<std::uint32_t>(
+        shareOf(kAllBlockEntries, inputCount, 64, kOneThreadBlockRecords));
+  }
   // The program's own records take eight or nine characters.
   const std::uint64_t lastRecords =
       last.rotated ? static_cast<std::uint64_t>(last.recordCount) : last.size / 8;
@@ -119,8 +128,8 @@ void Superposition::runPass(PassObserver& observer, RecordObserver* recordObserv
                            platform::passThreadsSetting());
     RecordObserver* inputRecordsObserver =
         Observed && recordObserver->takesInputRecords() ? recordObserver : nullptr;
-    BlockReader reader(inputs_, blockRecordsFor(inputs_.size(), *inputs_.back()), aheadOnThread,
-                       inputRecordsObserver);
+    BlockReader reader(inputs_, blockRecordsFor(inputs_.size(), *inputs_.back(), aheadOnThread),
+                       aheadOnThread, inputRecordsObserver);
     bool lastInputEnded = false;
     while (!lastInputEnded) {
       if (platform::breakRequested()) stopForBreak();

@@ -70,8 +70,10 @@ TEST_P(PassThreads, EverySettingGivesTheSameRun) {
 INSTANTIATE_TEST_SUITE_P(Cases, PassThreads,
                          testing::Values(ThreadsCase{"NoFailure", -1},
                                          ThreadsCase{"BadRecordEarly", 100},
-                                         // At the edge of the first two blocks of 8192 records.
+                                         // At the edge of the first two blocks of 8192 records
+                                         // (two threads) and of 2048 (one thread).
                                          ThreadsCase{"BadRecordAtABlockEdge", 8192},
+                                         ThreadsCase{"BadRecordAtAOneThreadBlockEdge", 2048},
                                          ThreadsCase{"BadRecordNearTheEnd", 39990}),
                          [](const auto& info) { return std::string(info.param.name); });
 
