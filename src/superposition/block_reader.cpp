@@ -52,23 +52,20 @@ inline void pauseProcessor() {
 #endif
 }
 
-// How long either thread spins before it sleeps, waiting for the other. Two threads read ahead
-// only on long inputs, whose blocks come every half millisecond or so: a thread woken from sleep
-// took tens of microseconds to run again at every hand-over, more than the spinning costs (a
-// one-minute year of 14 inputs took 0.85x its time spinning up to 1 ms rather than 50 us on
-// one thread only, `stats` on it 0.85x).
-constexpr std::chrono::microseconds kHandOverSpin{1000};
-
 // Waits, holding `lock` again on return, until `done` holds: first spinning, without the lock,
-// for up to kHandOverSpin, then asleep.
+// for as long as `spin` allows, then asleep.
 template <class Done>
-void waitUntil(std::condition_variable& changed, std::unique_lock<std::mutex>& lock, Done done) {
-  if (!done()) {
+void waitUntil(std::condition_variable& changed, std::unique_lock<std::mutex>& lock, Done done,
+               HandOverSpin& spin) {
+  if (!done() && spin.limit().count() > 0) {
     lock.unlock();
-    const auto giveUp = std::chrono::steady_clock::now() + kHandOverSpin;
-    while (!done() && std::chrono::steady_clock::now() < giveUp) {
+    const auto giveUp = std::chrono::steady_clock::now() + spin.limit();
+    bool inTime = done();
+    while (!inTime && std::chrono::steady_clock::now() < giveUp) {
       for (int pause = 0; pause < 16; ++pause) pauseProcessor();
+      inTime = done();
     }
+    spin.ended(inTime);
     lock.lock();
   }
   changed.wait(lock, done);
@@ -305,8 +302,9 @@ void BlockReader::handOverStop(std::size_t slot) {
 
 bool BlockReader::waitFor(std::size_t slot, SlotState state, SlotState orState) {
   std::unique_lock<std::mutex> lock(mutex_);
-  waitUntil(changed_, lock,
-            [&] { return stopping_ || states_[slot] == state || states_[slot] == orState; });
+  waitUntil(
+      changed_, lock,
+      [&] { return stopping_ || states_[slot] == state || states_[slot] == orState; }, readerSpin_);
   return !stopping_;
 }
 
@@ -348,7 +346,8 @@ PassBlock& BlockReader::next() {
     changed_.notify_all();
   }
   PassBlock& block = blocks_[current_];
-  waitUntil(changed_, lock, [&] { return states_[current_] != SlotState::free; });
+  waitUntil(
+      changed_, lock, [&] { return states_[current_] != SlotState::free; }, passSpin_);
   // The thread stops (and hands over its stop) after the last input's read failed for good.
   if (shared_ && !stops_[current_]) {
     // The thread reads the first inputs of the block; the pass reads the others meanwhile,
@@ -366,7 +365,8 @@ PassBlock& BlockReader::next() {
                       block.wholeFlows[1]);
     }
     lock.lock();
-    waitUntil(changed_, lock, [&] { return states_[current_] == SlotState::read; });
+    waitUntil(
+        changed_, lock, [&] { return states_[current_] == SlotState::read; }, passSpin_);
     if (!stops_[current_]) {
       block.failure = earlierFailure(block.firstPartFailure, failure);
       states_[current_] = SlotState::whole;
@@ -378,7 +378,8 @@ PassBlock& BlockReader::next() {
       }
     }
   } else {
-    waitUntil(changed_, lock, [&] { return states_[current_] == SlotState::read; });
+    waitUntil(
+        changed_, lock, [&] { return states_[current_] == SlotState::read; }, passSpin_);
   }
   handedOut_ = true;
   if (stops_[current_]) std::rethrow_exception(stops_[current_]);

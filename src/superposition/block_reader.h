@@ -3,6 +3,7 @@
 #pragma once
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstddef>
 #include <cstdint>
@@ -103,6 +104,23 @@ void readPassBlock(std::vector<std::unique_ptr<PassInput>>& inputs, std::uint32_
 // read to the observer. The inputs belong to the reader until it is destroyed, which stops its
 // thread. Each block is also summed as whole flows, its year's units counted at the place last
 // told (setPlace).
+// How long a thread spins at a hand-over before it sleeps, waiting for the other thread. Two
+// threads read ahead only on long inputs, whose blocks come every half millisecond or so: a
+// thread woken from sleep took tens of microseconds to run again at every hand-over, more than
+// the spinning costs (a one-minute year of 14 inputs took 0.85x its time spinning up to 1 ms
+// rather than 50 us on one thread only, `stats` on it 0.85x). A spin that runs out halves the
+// next one, and one that ends in time gives the next the whole millisecond again: where the
+// other thread cannot run meanwhile (both held to one core), the spins soon stop.
+class HandOverSpin {
+ public:
+  static constexpr std::chrono::microseconds kLongest{1000};
+  std::chrono::microseconds limit() const { return limit_; }
+  void ended(bool inTime) { limit_ = inTime ? kLongest : limit_ / 2; }
+
+ private:
+  std::chrono::microseconds limit_ = kLongest;
+};
+
 class BlockReader {
  public:
   BlockReader(std::vector<std::unique_ptr<PassInput>>& inputs, std::uint32_t blockRecords,
@@ -155,6 +173,8 @@ class BlockReader {
   std::size_t current_ = 0;
   bool handedOut_ = false;
   std::atomic<bool> stopping_{false};
+  HandOverSpin passSpin_;    // the pass's thread's
+  HandOverSpin readerSpin_;  // the reading thread's
   std::mutex mutex_;
   std::condition_variable changed_;
   std::thread thread_;

@@ -1,5 +1,6 @@
 // The two threads that read a block claim its inputs as they go: every input must be handed out
 // exactly once, in claims of the asked size (the last one cut at the end), whatever the timing.
+// And a thread's spins at the hand-overs stop where the other thread cannot run meanwhile.
 #include "superposition/block_reader.h"
 
 #include <gtest/gtest.h>
@@ -52,6 +53,23 @@ TEST(InputClaims, HandOutEveryInputOnceAcrossTwoThreads) {
       EXPECT_EQ(claims.claim().first, claims.claim().last);
     }
   }
+}
+
+// Spins that run out one after the other come to nothing within a few hand-overs (both threads
+// held to one core); one that ends in time brings the whole spin back.
+TEST(HandOverSpin, HalvesWhenItRunsOutAndComesBackWhenItEndsInTime) {
+  HandOverSpin spin;
+  EXPECT_EQ(spin.limit(), HandOverSpin::kLongest);
+  spin.ended(false);
+  EXPECT_EQ(spin.limit(), HandOverSpin::kLongest / 2);
+  int ranOut = 1;
+  while (spin.limit().count() > 0) {
+    spin.ended(false);
+    ++ranOut;
+  }
+  EXPECT_LE(ranOut, 11);
+  spin.ended(true);
+  EXPECT_EQ(spin.limit(), HandOverSpin::kLongest);
 }
 
 }  // namespace
