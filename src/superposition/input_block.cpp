@@ -34,8 +34,24 @@ class EntryCollector {
   void sixPlaces(std::uint32_t record, std::uint32_t digits) {
     if (digits != 0) entries_.push_back({record, Real48{static_cast<double>(digits)}});
   }
-  // A run of six-place records: none taken, as entries.
-  std::uint32_t sixPlaceRun(const char*, const char*, std::uint32_t, std::uint32_t) { return 0; }
+  // Takes what it can of a run of six-place records at `p`, of at most `most` records: a few
+  // groups of four at a time, their non-zero records then put into the entries.
+  std::uint32_t sixPlaceRun(const char* p, const char* end, std::uint32_t record,
+                            std::uint32_t most) {
+    constexpr std::uint32_t kGroupsAtOnce = 16;
+    std::uint32_t flows[4 * kGroupsAtOnce];
+    const std::uint32_t taken = takeSixPlaceRun(p, end, std::min(most, 4 * kGroupsAtOnce), flows);
+    // Without a branch on each record: every one is written, and only a non-zero one kept.
+    std::size_t kept = entries_.size();
+    entries_.resize(kept + taken);
+    BlockEntry* at = entries_.data();
+    for (std::uint32_t k = 0; k < taken; ++k) {
+      at[kept] = {record + k, Real48{static_cast<double>(flows[k])}};
+      kept += flows[k] != 0 ? 1 : 0;
+    }
+    entries_.resize(kept);
+    return taken;
+  }
   // Any other record; true when taken.
   bool value(std::uint32_t record, Real48 value) {
     if (value.value != 0.0) {
@@ -81,9 +97,11 @@ std::uint32_t takeOwnFormRecords(const char*& next, const char* end, std::uint32
   const char* p = next;
   std::uint32_t record = first;
   while (record < limit && end - p >= 9) {
-    // A stretch of six-place records, four at a time, where the collector and the processor
-    // can take them so: short runs of zero records within it too.
-    if (const std::uint32_t run = collect.sixPlaceRun(p, end, record, limit - record); run > 0) {
+    // A stretch of six-place records, four at a time, where the processor can take them so:
+    // short runs of zero records within it too. (Not where a record of tenths starts.)
+    if (const std::uint32_t run =
+            p[5] != '.' ? collect.sixPlaceRun(p, end, record, limit - record) : 0;
+        run > 0) {
       p += std::size_t{8} * run;
       record += run;
       continue;

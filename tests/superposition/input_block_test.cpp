@@ -285,7 +285,7 @@ std::string wholeFlowProfile(std::mt19937& random, int records, bool spoilt) {
   return bytes;
 }
 
-TEST(InputBlock, WholeFlowProfilesReadAlikeAsFlows) {
+TEST(InputBlock, WholeFlowProfilesReadAlikeAsFlowsAndAsEntries) {
   ScopedFolder folder;
   clearPendingFailure();
   std::mt19937 random(1312);
@@ -296,14 +296,18 @@ TEST(InputBlock, WholeFlowProfilesReadAlikeAsFlows) {
     const std::string bytes = wholeFlowProfile(random, 200 + round * 150, spoilt);
     for (std::size_t bufferSize : bufferSizes) {
       for (std::uint32_t limit : limits) {
-        const std::string label = "round " + std::to_string(round) + ", buffer " +
-                                  std::to_string(bufferSize) + ", limit " + std::to_string(limit);
-        const BlocksRead blocks =
-            expectSameBlocks(bytes, bufferSize, limit, false, 0, Into::flows, label);
-        if (testing::Test::HasFailure()) return;
-        // Unspoilt, every block keeps to flows: nothing but whole flows.
-        if (!spoilt) {
-          EXPECT_EQ(blocks.asFlows, blocks.read) << label;
+        for (Into into : {Into::flows, Into::entries}) {
+          const std::string label = "round " + std::to_string(round) + ", buffer " +
+                                    std::to_string(bufferSize) + ", limit " +
+                                    std::to_string(limit) +
+                                    (into == Into::flows ? ", as flows" : ", as entries");
+          const BlocksRead blocks =
+              expectSameBlocks(bytes, bufferSize, limit, false, 0, into, label);
+          if (testing::Test::HasFailure()) return;
+          // Unspoilt, every block keeps to flows: nothing but whole flows.
+          if (!spoilt && into == Into::flows) {
+            EXPECT_EQ(blocks.asFlows, blocks.read) << label;
+          }
         }
       }
     }
