@@ -358,15 +358,26 @@ benchInstructions() {
     note "Instructions per record: skipped, valgrind is missing and could not be installed"
     return
   fi
-  # One profile of every thread together (callgrind's default, --separate-threads=no): its
-  # totals count the instructions of all threads, a reading or writing thread included.
-  (cd "$work/w1" && dialogue 1 14 |
-    valgrind --tool=callgrind --callgrind-out-file="$work/callgrind.out" "$program" >/dev/null 2>"$work/valgrind.txt")
-  total=$(awk '/^(summary|totals):/ { print $2; exit }' "$work/callgrind.out")
-  perRecord=$(awk -v t="$total" -v n=$((14 * recordsPerYear)) 'BEGIN { printf "%.1f", t / n }')
-  note "Instructions (valgrind --tool=callgrind, W1, all threads)"
-  printf '  total Ir %d over %d input records: %.1f instructions per input record\n' \
-    "$total" $((14 * recordsPerYear)) "$perRecord"
+  note "Instructions (valgrind --tool=callgrind, W1)"
+  # The aim counts the pass on one thread. Then both threads in one profile (callgrind's
+  # default, --separate-threads=no), for comparison: valgrind runs one thread at a time, so a
+  # thread that spins waiting for the other counts instructions that on two cores overlap.
+  for threads in 1 2; do
+    (cd "$work/w1" && dialogue 1 14 |
+      SUPERPOSE_THREADS=$threads valgrind --tool=callgrind \
+        --callgrind-out-file="$work/callgrind-$threads.out" "$program" >/dev/null 2>"$work/valgrind.txt")
+    total=$(awk '/^(summary|totals):/ { print $2; exit }' "$work/callgrind-$threads.out")
+    local each
+    each=$(awk -v t="$total" -v n=$((14 * recordsPerYear)) 'BEGIN { printf "%.1f", t / n }')
+    if [ "$threads" = 1 ]; then
+      perRecord=$each
+      printf '  one thread:  total Ir %d over %d input records: %s instructions per input record\n' \
+        "$total" $((14 * recordsPerYear)) "$each"
+    else
+      printf '  two threads: total Ir %d over %d input records: %s instructions per input record\n' \
+        "$total" $((14 * recordsPerYear)) "$each"
+    fi
+  done
 }
 
 benchMicro() {
@@ -441,9 +452,9 @@ aims() {
   floorAim 6 3
   floorAim 60 3
   if [ -n "$perRecord" ]; then
-    aimLine "W1 instructions per input record (all threads)" "$perRecord" "at most 35" "$(meets "$perRecord" most 35)"
+    aimLine "W1 instructions per input record (one thread)" "$perRecord" "at most 35" "$(meets "$perRecord" most 35)"
   else
-    aimLine "W1 instructions per input record (all threads)" "not measured" "at most 35"
+    aimLine "W1 instructions per input record (one thread)" "not measured" "at most 35"
   fi
   memoryAim "W1 peak memory, 14 inputs (dialogue, add)" 8 \
     "${peakKiBOf[fourteen]:-}" "${peakKiBOf[fourteenAdd]:-}"
