@@ -140,9 +140,10 @@ void readLastInputBlock(std::vector<std::unique_ptr<PassInput>>& inputs, std::ui
 
 void readInputsBlock(std::vector<std::unique_ptr<PassInput>>& inputs, std::size_t first,
                      std::size_t last, PassBlock& block, BlockFailure& failure, FlowUnits& units,
-                     WholeFlowSums& sums) {
+                     WholeFlowSums& sums, FetchAhead fetchAhead) {
   for (std::size_t entry = first; entry < last; ++entry) {
-    const std::size_t ahead = entry + 1 < last ? entry + 1 : inputs.size();
+    const std::size_t ahead =
+        entry + 1 < last && fetchAhead == FetchAhead::ask ? entry + 1 : inputs.size();
     readOneInputBlock(inputs, entry, ahead, block, failure, units, sums);
   }
 }
@@ -185,7 +186,8 @@ void readPassBlock(std::vector<std::unique_ptr<PassInput>>& inputs, std::uint32_
                    PassBlock& block, RecordObserver* inputRecordsObserver, FlowUnits& units) {
   block.asFlowsWanted = inputRecordsObserver == nullptr;
   readLastInputBlock(inputs, blockRecords, block, units);
-  readInputsBlock(inputs, 0, inputs.size() - 1, block, block.failure, units, block.wholeFlows[0]);
+  readInputsBlock(inputs, 0, inputs.size() - 1, block, block.failure, units, block.wholeFlows[0],
+                  FetchAhead::leave);
   // All inputs are in the first part; the second holds none.
   WholeFlowSums& none = block.wholeFlows[1];
   none.usable = true;
@@ -237,7 +239,7 @@ void BlockReader::readAhead() {
         // The first inputs; the pass reads the others meanwhile.
         block.firstPartFailure = block.failure;
         readInputsBlock(inputs_, 0, firstPartEnd(), block, block.firstPartFailure, units_,
-                        block.wholeFlows[0]);
+                        block.wholeFlows[0], FetchAhead::ask);
       } else {
         readBlock(block);
         lastBlock = block.endsThePass || block.failure.record != kNoRecord;
@@ -362,7 +364,7 @@ PassBlock& BlockReader::next() {
                              block.wholeFlows[1]);
     } else {
       readInputsBlock(inputs_, firstPartEnd(), inputs_.size() - 1, block, failure, passUnits_,
-                      block.wholeFlows[1]);
+                      block.wholeFlows[1], FetchAhead::ask);
     }
     lock.lock();
     waitUntil(

@@ -54,11 +54,17 @@ void turnFlowsToEntries(PassBlock& block);
 void readLastInputBlock(std::vector<std::unique_ptr<PassInput>>& inputs, std::uint32_t blockRecords,
                         PassBlock& block, FlowUnits& units);
 
+// How an input's text is brought into the cache: asked for while the input before is read (on
+// two threads, whose long blocks let an input's buffer leave the cache before its turn), or
+// left to the reading itself (one thread's short blocks find it still there: without the asking,
+// a six-minute year of 14 inputs took about 0.99x its time, 41 pairs in either order).
+enum class FetchAhead { ask, leave };
+
 // Reads the block's records of inputs [first, last), each only up to `failure`; a failure found
 // becomes `failure`. Adds each input to the whole-flow sums `sums`, counted in `units`.
 void readInputsBlock(std::vector<std::unique_ptr<PassInput>>& inputs, std::size_t first,
                      std::size_t last, PassBlock& block, BlockFailure& failure, FlowUnits& units,
-                     WholeFlowSums& sums);
+                     WholeFlowSums& sums, FetchAhead fetchAhead);
 
 // Hands out a block's inputs [first, end) to the threads that read them, a few at a time and in
 // input order, so that neither thread waits while inputs are left for the other: the two read
