@@ -101,15 +101,6 @@ void readClaimedInputsBlock(std::vector<std::unique_ptr<PassInput>>& inputs, Inp
 void readPassBlock(std::vector<std::unique_ptr<PassInput>>& inputs, std::uint32_t blockRecords,
                    PassBlock& block, RecordObserver* inputRecordsObserver, FlowUnits& units);
 
-// Hands out the pass's blocks in order. With `aheadOnThread`, a thread reads the next block
-// while the pass works on the one before; it reads nothing after a block that ends the pass or
-// holds a failure. From three inputs on, the pass's thread reads a part of each block's inputs
-// itself, beside the reading thread. Without an observer of the inputs' records, the two threads
-// claim the inputs as they go (InputClaims), which keeps both busy; with one, the reading thread
-// reads the first three quarters and the pass the rest, and each thread hands the records it
-// read to the observer. The inputs belong to the reader until it is destroyed, which stops its
-// thread. Each block is also summed as whole flows, its year's units counted at the place last
-// told (setPlace).
 // How long a thread spins at a hand-over before it sleeps, waiting for the other thread. Two
 // threads read ahead only on long inputs, whose blocks come every half millisecond or so: a
 // thread woken from sleep took tens of microseconds to run again at every hand-over, more than
@@ -127,6 +118,15 @@ class HandOverSpin {
   std::chrono::microseconds limit_ = kLongest;
 };
 
+// Hands out the pass's blocks in order. With `aheadOnThread`, a thread reads the next block
+// while the pass works on the one before; it reads nothing after a block that ends the pass or
+// holds a failure. From three inputs on, the pass's thread reads a part of each block's inputs
+// itself, beside the reading thread. Without an observer of the inputs' records, the two threads
+// claim the inputs as they go (InputClaims), which keeps both busy; with one, the reading thread
+// reads the first three quarters and the pass the rest, and each thread hands the records it
+// read to the observer. The inputs belong to the reader until it is destroyed, which stops its
+// thread. Each block is also summed as whole flows, its year's units counted at the place last
+// told (setPlace).
 class BlockReader {
  public:
   BlockReader(std::vector<std::unique_ptr<PassInput>>& inputs, std::uint32_t blockRecords,
