@@ -208,7 +208,10 @@ BlockReader::BlockReader(std::vector<std::unique_ptr<PassInput>>& inputs,
       aheadOnThread_(aheadOnThread),
       shared_(aheadOnThread && inputs.size() >= 3),
       inputRecordsObserver_(inputRecordsObserver) {
-  if (aheadOnThread_) thread_ = std::thread([this] { readAhead(); });
+  if (aheadOnThread_) {
+    thread_ = std::thread([this] { readAhead(); });
+    apart_.emplace(thread_);
+  }
 }
 
 BlockReader::~BlockReader() {

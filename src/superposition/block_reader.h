@@ -10,9 +10,11 @@
 #include <exception>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <thread>
 #include <vector>
 
+#include "platform/thread_placement.h"
 #include "superposition/input_block.h"
 #include "superposition/whole_flow_sums.h"
 
@@ -184,4 +186,6 @@ class BlockReader {
   std::mutex mutex_;
   std::condition_variable changed_;
   std::thread thread_;
+  // The reading thread and the pass's each on a processor of its own, while the thread reads.
+  std::optional<platform::ThreadsApart> apart_;
 };

@@ -3,12 +3,12 @@
 #include "superposition/superposition.h"
 
 #include <algorithm>
-#include <thread>
 
 #include "failure/run_error.h"
 #include "platform/break_signal.h"
 #include "platform/environment.h"
 #include "platform/file_system.h"
+#include "platform/thread_placement.h"
 #include "profiles/record_line.h"
 #include "superposition/block_reader.h"
 #include "superposition/read_ahead.h"
@@ -124,7 +124,7 @@ void Superposition::runPass(PassObserver& observer, RecordObserver* recordObserv
     std::uint64_t inputBytes = 0;
     for (const auto& input : inputs_) inputBytes += input->size;
     const bool aheadOnThread =
-        readsAheadOnThread(allRegular, inputBytes, std::thread::hardware_concurrency(),
+        readsAheadOnThread(allRegular, inputBytes, inputs_.size(), platform::usableProcessors(),
                            platform::passThreadsSetting());
     RecordObserver* inputRecordsObserver =
         Observed && recordObserver->takesInputRecords() ? recordObserver : nullptr;
