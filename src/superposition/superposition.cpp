@@ -39,11 +39,13 @@ std::size_t shareOf(std::size_t all, std::size_t inputCount, std::size_t smalles
 constexpr std::size_t kOneThreadBlockRecords = 2048;
 
 // The records a block of the pass takes from each input. On two threads, every block costs
-// some hand-overs, each of which may wait for the other core to wake: a long input takes about
-// 32 blocks, of 8192 to 32768 records each (a one-minute year of 14 inputs took 0.89x its time
-// in 32 blocks rather than 64), fewer records when there are many inputs. A pass that would
-// take fewer than two blocks (an hourly year would) takes about eight, so that adding a block
-// overlaps reading the next one.
+// some hand-overs, and smaller blocks stay in the caches from reading to adding: a long input
+// takes about 128 blocks, of 2048 to 32768 records each (with the threads kept apart, a
+// one-minute year of 14 inputs took 0.97x its time in blocks of 4106 records rather than 16425,
+// 14 six-minute years 0.96x in blocks of 2048 rather than 8192, 31 pairs each), fewer records
+// when there are many inputs. A pass that would take fewer than eight blocks (an hourly year
+// would) takes about sixteen, so that adding a block overlaps reading the next one (14 hourly
+// years took 0.97x their time in sixteen rather than eight).
 std::uint32_t blockRecordsFor(std::size_t inputCount, const PassInput& last, bool aheadOnThread) {
   if (!aheadOnThread) {
     return static_cast<std::uint32_t>(
@@ -53,10 +55,10 @@ std::uint32_t blockRecordsFor(std::size_t inputCount, const PassInput& last, boo
   const std::uint64_t lastRecords =
       last.rotated ? static_cast<std::uint64_t>(last.recordCount) : last.size / 8;
   const auto longest =
-      static_cast<std::size_t>(std::clamp<std::uint64_t>(lastRecords / 32, 8192, 32768));
+      static_cast<std::size_t>(std::clamp<std::uint64_t>(lastRecords / 128, 2048, 32768));
   const std::size_t records = shareOf(kAllBlockEntries, inputCount, 64, longest);
-  if (lastRecords == 0 || lastRecords >= 2 * records) return static_cast<std::uint32_t>(records);
-  return static_cast<std::uint32_t>(std::max<std::uint64_t>(lastRecords / 8, 512));
+  if (lastRecords == 0 || lastRecords >= 8 * records) return static_cast<std::uint32_t>(records);
+  return static_cast<std::uint32_t>(std::max<std::uint64_t>(lastRecords / 16, 512));
 }
 
 std::size_t readBufferSizeFor(std::size_t inputCount) {

@@ -12,7 +12,8 @@
 namespace {
 
 constexpr int kNone = -1;
-// The records a block of the pass takes from each of a few inputs.
+// An edge between two blocks of the pass: it takes a few inputs of this length 2048 records a
+// block, on one thread or two, and this record ends the fourth.
 constexpr int kBlock = 8192;
 
 // How a message names line `line` of file `name`.

@@ -70,8 +70,8 @@ TEST_P(PassThreads, EverySettingGivesTheSameRun) {
 INSTANTIATE_TEST_SUITE_P(Cases, PassThreads,
                          testing::Values(ThreadsCase{"NoFailure", -1},
                                          ThreadsCase{"BadRecordEarly", 100},
-                                         // At the edge of the first two blocks of 8192 records
-                                         // (two threads) and of 2048 (one thread).
+                                         // At block edges: blocks of 2048 records on one
+                                         // thread or two.
                                          ThreadsCase{"BadRecordAtABlockEdge", 8192},
                                          ThreadsCase{"BadRecordAtAOneThreadBlockEdge", 2048},
                                          ThreadsCase{"BadRecordNearTheEnd", 39990}),
