@@ -38,6 +38,7 @@ class FiguresRecorder : public RecordObserver {
     if (sum_) sum_->add(sum.value == 0.0 ? 0.0 : valueAsWritten(sum, recordText));
   }
   bool takesInputValues() const override { return false; }
+  double recordTextsFrom() const override { return kRoundedExactly; }
 
   // Each input's figures from its non-zero records, a block at a time on the reading thread:
   // only that thread touches the inputs' figures until the pass has ended.

@@ -2,6 +2,8 @@
 // see the sums one at a time and never hold the profile.
 #include "cli/sum_pass.h"
 
+#include <limits>
+
 #include "cli/command_failure.h"
 #include "cli/pass_failure.h"
 #include "cli/pass_report.h"
@@ -19,6 +21,7 @@ class SumFeed : public RecordObserver {
     checkPendingFailure(StopSite::recordWrite);
   }
   bool takesInputValues() const override { return false; }
+  double recordTextsFrom() const override { return std::numeric_limits<double>::infinity(); }
 
  private:
   const std::function<void(Real48)>& take_;

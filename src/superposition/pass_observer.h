@@ -37,10 +37,15 @@ struct InputRecord {
 class RecordObserver {
  public:
   virtual ~RecordObserver() = default;
-  // In record order, on the pass's own thread. `inputValues` is empty unless takesInputValues().
+  // In record order, on the pass's own thread. `inputValues` is empty unless takesInputValues();
+  // `recordText` is empty for a sum below recordTextsFrom() in magnitude.
   virtual void record(std::span<const Real48> inputValues, Real48 sum,
                       std::string_view recordText) = 0;
   virtual bool takesInputValues() const { return true; }
+  // The smallest magnitude of a sum whose record text the observer takes, asked once when the
+  // pass starts: without an output, the texts below it are not written (`stats` over 14
+  // one-minute years took 0.97x to 0.99x its time).
+  virtual double recordTextsFrom() const { return 0.0; }
 
   // Each input's records a block at a time, for an observer that takes them so (see
   // takesInputRecords): the first `records` records of the block, of which `nonZero` are the

@@ -3,6 +3,7 @@
 #include "superposition/superposition.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "failure/run_error.h"
 #include "platform/break_signal.h"
@@ -128,6 +129,7 @@ void Superposition::runPass(PassObserver& observer, RecordObserver* recordObserv
     const bool aheadOnThread =
         readsAheadOnThread(allRegular, inputBytes, inputs_.size(), platform::usableProcessors(),
                            platform::passThreadsSetting());
+    if constexpr (Observed) recordTextsFrom_ = recordObserver->recordTextsFrom();
     RecordObserver* inputRecordsObserver =
         Observed && recordObserver->takesInputRecords() ? recordObserver : nullptr;
     BlockReader reader(inputs_, blockRecordsFor(inputs_.size(), *inputs_.back(), aheadOnThread),
@@ -373,9 +375,14 @@ void Superposition::writeWholeStepSum(std::uint64_t stepSum, PassObserver& obser
 void Superposition::observeStepSum(Real48 stepSum, std::span<const Real48> values,
                                    PassObserver& observer, RecordObserver& recordObserver) {
   char line[kLongestRecordLine];
-  const std::size_t length = writeRecordLineText(stepSum, timeScale_, line);
-  recordObserver.record(values, stepSum, std::string_view(line, length - 2));
-  if (output_.mode == FileMode::writing) {
+  const bool writing = output_.mode == FileMode::writing;
+  std::size_t length = 0;
+  if (writing || !(std::fabs(stepSum.value) < recordTextsFrom_)) {
+    length = writeRecordLineText(stepSum, timeScale_, line);
+  }
+  // Without its CR LF.
+  recordObserver.record(values, stepSum, std::string_view(line, length > 2 ? length - 2 : 0));
+  if (writing) {
     writeCompleteRecordLine(output_, std::string_view(line, length));
     checkPendingFailure(StopSite::recordWrite);
   }

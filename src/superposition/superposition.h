@@ -117,5 +117,6 @@ class Superposition {
   std::vector<std::size_t> uncountedEntries_;  // across binades: each input's next to count
   std::vector<std::uint64_t> recordUnits_;     // across binades: the units of records counted
   std::uint64_t lastInputOffset_ = 0;          // how far the pass has read the last input
+  double recordTextsFrom_ = 0.0;               // the record observer's, while a pass runs
   PassPosition position_;
 };
