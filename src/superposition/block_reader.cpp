@@ -329,8 +329,9 @@ std::size_t BlockReader::claimSize() const {
 
 std::size_t BlockReader::firstPartEnd() const {
   // With an observer of the inputs' records, the pass's thread also takes the sum's figures:
-  // the reading thread then takes three quarters of the inputs.
-  return inputRecordsObserver_ != nullptr ? inputs_.size() * 3 / 4 : inputs_.size() / 2;
+  // the reading thread then takes two thirds of the inputs (with the threads kept apart, `stats`
+  // over 14 one-minute years took 0.93x to 0.98x the time it took with three quarters).
+  return inputRecordsObserver_ != nullptr ? inputs_.size() * 2 / 3 : inputs_.size() / 2;
 }
 
 void BlockReader::readBlock(PassBlock& block) {

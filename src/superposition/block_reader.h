@@ -125,7 +125,7 @@ class HandOverSpin {
 // holds a failure. From three inputs on, the pass's thread reads a part of each block's inputs
 // itself, beside the reading thread. Without an observer of the inputs' records, the two threads
 // claim the inputs as they go (InputClaims), which keeps both busy; with one, the reading thread
-// reads the first three quarters and the pass the rest, and each thread hands the records it
+// reads the first two thirds and the pass the rest, and each thread hands the records it
 // read to the observer. The inputs belong to the reader until it is destroyed, which stops its
 // thread. Each block is also summed as whole flows, its year's units counted at the place last
 // told (setPlace).
