@@ -13,7 +13,7 @@ static_assert(sizeof(cpu_set_t) <= sizeof(std::array<std::uint64_t, 16>));
 
 // The calling thread's processors; false where the system does not tell (more processors than
 // a cpu_set_t holds).
-bool callerSet(cpu_set_t& set) {
+bool callerProcessors(cpu_set_t& set) {
   CPU_ZERO(&set);
   return sched_getaffinity(0, sizeof set, &set) == 0;
 }
@@ -29,7 +29,7 @@ cpu_set_t onlyProcessor(int processor) {
 
 platform::ThreadsApart::ThreadsApart(std::thread& other) {
   cpu_set_t usable;
-  if (!callerSet(usable) || CPU_COUNT(&usable) < 2) return;
+  if (!callerProcessors(usable) || CPU_COUNT(&usable) < 2) return;
   const int here = sched_getcpu();
   if (here < 0 || here >= CPU_SETSIZE || !CPU_ISSET(here, &usable)) return;
   // The next usable processor after this one, from the first again past the last.
@@ -37,10 +37,10 @@ platform::ThreadsApart::ThreadsApart(std::thread& other) {
   do {
     there = (there + 1) % CPU_SETSIZE;
   } while (!CPU_ISSET(there, &usable));
-  const cpu_set_t otherSet = onlyProcessor(there);
-  if (pthread_setaffinity_np(other.native_handle(), sizeof otherSet, &otherSet) != 0) return;
-  const cpu_set_t callerSet = onlyProcessor(here);
-  if (pthread_setaffinity_np(pthread_self(), sizeof callerSet, &callerSet) != 0) {
+  const cpu_set_t otherOnly = onlyProcessor(there);
+  if (pthread_setaffinity_np(other.native_handle(), sizeof otherOnly, &otherOnly) != 0) return;
+  const cpu_set_t callerOnly = onlyProcessor(here);
+  if (pthread_setaffinity_np(pthread_self(), sizeof callerOnly, &callerOnly) != 0) {
     // The other thread alone kept on its processor may still share it: let it go again.
     pthread_setaffinity_np(other.native_handle(), sizeof usable, &usable);
     return;
@@ -58,7 +58,9 @@ platform::ThreadsApart::~ThreadsApart() {
 
 unsigned platform::usableProcessors() {
   cpu_set_t usable;
-  if (callerSet(usable) && CPU_COUNT(&usable) > 0) return static_cast<unsigned>(CPU_COUNT(&usable));
+  if (callerProcessors(usable) && CPU_COUNT(&usable) > 0) {
+    return static_cast<unsigned>(CPU_COUNT(&usable));
+  }
   return std::thread::hardware_concurrency();
 }
 
