@@ -33,7 +33,9 @@ void WindowMaxima::reach(std::size_t window, std::int64_t position) {
 }
 
 // The run ending at `runEnd` has just changed: a larger sum than all before it is the new most.
-void WindowMaxima::offer(std::size_t window, std::int64_t runEnd) {
+// Asked at every record that enters or leaves a run, in every window: always inlined, which
+// the compiler left to a call (`stats` over 14 one-minute years took 0.95x its time).
+[[gnu::always_inline]] inline void WindowMaxima::offer(std::size_t window, std::int64_t runEnd) {
   WindowMaximum& maximum = maxima_[window];
   if (runEnd < maximum.length - 1) return;
   const ExactSum& sum = running_[window].sum;
