@@ -12,12 +12,21 @@ constexpr double kTenthsTolerance = 0x1p-38;
 // Below this, an integer converts to a double without rounding.
 constexpr std::int64_t kExactInDouble = std::int64_t{1} << 53;
 
+// The whole number nearest to x, ties to even, as std::nearbyint gives it in the default
+// rounding mode, for |x| below 2^51; for larger x, a value within 2 of it. Adding 1.5 x 2^52
+// leaves no bits below the units, and taking it away again is exact. Inline, where nearbyint is
+// a call into the maths library for every record that draws, in every profile's figures.
+double nearestWhole(double x) {
+  constexpr double kUnitsLast = 0x1.8p52;
+  return (x + kUnitsLast) - kUnitsLast;
+}
+
 }  // namespace
 
 FlowParts splitFlow(double flow) {
   if (flow == 0.0) return {};
   double scaled = flow * 10.0;
-  double nearest = std::nearbyint(scaled);
+  double nearest = nearestWhole(scaled);
   if (std::fabs(nearest) < kLargestTenths &&
       std::fabs(scaled - nearest) <= std::fabs(nearest) * kTenthsTolerance) {
     return {static_cast<std::int64_t>(nearest), 0.0};

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <random>
 
 #include "numbers/number_parse.h"
 
@@ -36,6 +37,41 @@ TEST(SplitFlow, TenthsOrRest) {
     FlowParts parts = splitFlow(c.flow);
     EXPECT_EQ(parts.tenths, c.tenths) << c.flow;
     EXPECT_EQ(parts.rest, c.rest) << c.flow;
+  }
+}
+
+// The nearest tenths are found without the maths library: the split must be that of
+// std::nearbyint, over flows of every magnitude and sign, near tenths and halfway between them.
+TEST(SplitFlow, AsTheNearestTenthsOfTheMathsLibrary) {
+  auto reference = [](double flow) {
+    if (flow == 0.0) return FlowParts{};
+    const double scaled = flow * 10.0;
+    const double nearest = std::nearbyint(scaled);
+    if (std::fabs(nearest) < 0x1p36 &&
+        std::fabs(scaled - nearest) <= std::fabs(nearest) * 0x1p-38) {
+      return FlowParts{static_cast<std::int64_t>(nearest), 0.0};
+    }
+    return FlowParts{0, flow};
+  };
+  std::mt19937_64 random(20261213);
+  std::uniform_real_distribution<double> exponent(-12.0, 60.0);
+  for (int k = 0; k < 200000; ++k) {
+    const double magnitude = std::pow(2.0, exponent(random));
+    // Some flows on tenths or halfway between two, some anywhere.
+    double flow = magnitude;
+    if (k % 3 == 0) flow = std::nearbyint(magnitude * 10.0) / 10.0;
+    if (k % 3 == 1) flow = (std::floor(magnitude * 10.0) + 0.5) / 10.0;
+    if (k % 2 == 0) flow = -flow;
+    const FlowParts expected = reference(flow);
+    const FlowParts parts = splitFlow(flow);
+    ASSERT_EQ(parts.tenths, expected.tenths) << flow;
+    ASSERT_EQ(parts.rest, expected.rest) << flow;
+  }
+  for (double flow : {0x1p36 / 10.0, 0x1p36 / 10.0 - 0.1, 0x1p51 / 10.0, 0x1p51 / 10.0 + 0.05,
+                      0x1p52 / 10.0, -0x1p51 / 10.0 - 0.05, 1e300, -1e300, 0x1p-1074}) {
+    const FlowParts expected = reference(flow);
+    EXPECT_EQ(splitFlow(flow).tenths, expected.tenths) << flow;
+    EXPECT_EQ(splitFlow(flow).rest, expected.rest) << flow;
   }
 }
 
