@@ -41,11 +41,11 @@ constexpr std::size_t kOneThreadBlockRecords = 2048;
 
 // The records a block of the pass takes from each input. On two threads, every block costs
 // some hand-overs, and smaller blocks stay in the caches from reading to adding: a long input
-// takes about 128 blocks, of 2048 to 32768 records each (with the threads kept apart, a
-// one-minute year of 14 inputs took 0.97x its time in blocks of 4106 records rather than 16425,
-// 14 six-minute years 0.96x in blocks of 2048 rather than 8192, 31 pairs each), fewer records
-// when there are many inputs. A pass that would take fewer than eight blocks (an hourly year
-// would) takes about sixteen, so that adding a block overlaps reading the next one (14 hourly
+// takes about 128 blocks, of 2048 to 32768 records each (with the threads kept apart, 14
+// six-minute years took 0.96x their time in blocks of 2048 records rather than 8192, 31 pairs;
+// a one-minute year of 14 inputs 0.97x to 1.01x in blocks of 4106 rather than 16425), fewer
+// records when there are many inputs. A pass that would take fewer than eight blocks (an hourly
+// year would) takes about sixteen, so that adding a block overlaps reading the next one (14 hourly
 // years took 0.97x their time in sixteen rather than eight).
 std::uint32_t blockRecordsFor(std::size_t inputCount, const PassInput& last, bool aheadOnThread) {
   if (!aheadOnThread) {
