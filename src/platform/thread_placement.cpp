@@ -2,20 +2,49 @@
 #include "platform/thread_placement.h"
 
 #if defined(__linux__)
+#include <fcntl.h>
 #include <pthread.h>
 #include <sched.h>
+#include <unistd.h>
 
 #include <cstring>
+#include <string>
+
+#include "platform/processor_set.h"
 
 namespace {
 
 static_assert(sizeof(cpu_set_t) <= sizeof(std::array<std::uint64_t, 16>));
+static_assert(CPU_SETSIZE == platform::kMostProcessors);
 
 // The calling thread's processors; false where the system does not tell (more processors than
 // a cpu_set_t holds).
 bool callerProcessors(cpu_set_t& set) {
   CPU_ZERO(&set);
   return sched_getaffinity(0, sizeof set, &set) == 0;
+}
+
+platform::ProcessorSet asProcessorSet(const cpu_set_t& set) {
+  platform::ProcessorSet processors;
+  for (int processor = 0; processor < platform::kMostProcessors; ++processor) {
+    if (CPU_ISSET(processor, &set)) processors.set(static_cast<std::size_t>(processor));
+  }
+  return processors;
+}
+
+// The processors that share a core with `processor` (its hardware threads, itself among them),
+// as the system lists them; none where it does not tell.
+platform::ProcessorSet coreOf(int processor) {
+  const std::string path =
+      "/sys/devices/system/cpu/cpu" + std::to_string(processor) + "/topology/thread_siblings_list";
+  const int file = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (file < 0) return {};
+  char text[256];
+  const ssize_t length = ::read(file, text, sizeof text);
+  ::close(file);
+  if (length <= 0) return {};
+  return platform::parseProcessorList(std::string_view(text, static_cast<std::size_t>(length)))
+      .value_or(platform::ProcessorSet{});
 }
 
 cpu_set_t onlyProcessor(int processor) {
@@ -32,11 +61,10 @@ platform::ThreadsApart::ThreadsApart(std::thread& other) {
   if (!callerProcessors(usable) || CPU_COUNT(&usable) < 2) return;
   const int here = sched_getcpu();
   if (here < 0 || here >= CPU_SETSIZE || !CPU_ISSET(here, &usable)) return;
-  // The next usable processor after this one, from the first again past the last.
-  int there = here;
-  do {
-    there = (there + 1) % CPU_SETSIZE;
-  } while (!CPU_ISSET(there, &usable));
+  // The next usable processor after this one on another core: two hardware threads of one
+  // core share its units, where the system would otherwise spread the threads over two cores.
+  const int there = processorApartFrom(here, asProcessorSet(usable), coreOf(here));
+  if (there < 0) return;
   const cpu_set_t otherOnly = onlyProcessor(there);
   if (pthread_setaffinity_np(other.native_handle(), sizeof otherOnly, &otherOnly) != 0) return;
   const cpu_set_t callerOnly = onlyProcessor(here);

@@ -9,12 +9,13 @@
 namespace platform {
 
 // Keeps the calling thread on the processor it runs on, and `other` on the next processor that
-// the calling thread may use, while the object lives; then lets the calling thread run where it
-// could before. Left to itself, the system at times woke one thread on the processor of the
-// other and left it waiting there for milliseconds, the second processor idle: a one-minute year
-// of 14 inputs took 0.80x to 0.82x its time with the threads kept apart (31 pairs). Does nothing
-// where the calling thread may use only one processor, and where the system does not let a program
-// place its threads (only Linux does here).
+// the calling thread may use on another core (platform::processorApartFrom), while the object
+// lives; then lets the calling thread run where it could before. Left to itself, the system at
+// times woke one thread on the processor of the other and left it waiting there for
+// milliseconds, the second processor idle: a one-minute year of 14 inputs took 0.80x to 0.82x
+// its time with the threads kept apart (31 pairs). Does nothing where the calling thread may use
+// only one processor, and where the system does not let a program place its threads (only
+// Linux does here).
 class ThreadsApart {
  public:
   explicit ThreadsApart(std::thread& other);
