@@ -7,14 +7,10 @@
 #include <sched.h>
 #include <unistd.h>
 
-#include <cstring>
 #include <string>
-
-#include "platform/processor_set.h"
 
 namespace {
 
-static_assert(sizeof(cpu_set_t) <= sizeof(std::array<std::uint64_t, 16>));
 static_assert(CPU_SETSIZE == platform::kMostProcessors);
 
 // The calling thread's processors; false where the system does not tell (more processors than
@@ -47,6 +43,15 @@ platform::ProcessorSet coreOf(int processor) {
       .value_or(platform::ProcessorSet{});
 }
 
+cpu_set_t asCpuSet(const platform::ProcessorSet& processors) {
+  cpu_set_t set;
+  CPU_ZERO(&set);
+  for (int processor = 0; processor < platform::kMostProcessors; ++processor) {
+    if (processors.test(static_cast<std::size_t>(processor))) CPU_SET(processor, &set);
+  }
+  return set;
+}
+
 cpu_set_t onlyProcessor(int processor) {
   cpu_set_t set;
   CPU_ZERO(&set);
@@ -63,7 +68,8 @@ platform::ThreadsApart::ThreadsApart(std::thread& other) {
   if (here < 0 || here >= CPU_SETSIZE || !CPU_ISSET(here, &usable)) return;
   // The next usable processor after this one on another core: two hardware threads of one
   // core share its units, where the system would otherwise spread the threads over two cores.
-  const int there = processorApartFrom(here, asProcessorSet(usable), coreOf(here));
+  const ProcessorSet usableSet = asProcessorSet(usable);
+  const int there = processorApartFrom(here, usableSet, coreOf(here));
   if (there < 0) return;
   const cpu_set_t otherOnly = onlyProcessor(there);
   if (pthread_setaffinity_np(other.native_handle(), sizeof otherOnly, &otherOnly) != 0) return;
@@ -73,14 +79,13 @@ platform::ThreadsApart::ThreadsApart(std::thread& other) {
     pthread_setaffinity_np(other.native_handle(), sizeof usable, &usable);
     return;
   }
-  std::memcpy(callerProcessors_.data(), &usable, sizeof usable);
+  callerProcessors_ = usableSet;
   placed_ = true;
 }
 
 platform::ThreadsApart::~ThreadsApart() {
   if (!placed_) return;
-  cpu_set_t usable;
-  std::memcpy(&usable, callerProcessors_.data(), sizeof usable);
+  const cpu_set_t usable = asCpuSet(callerProcessors_);
   pthread_setaffinity_np(pthread_self(), sizeof usable, &usable);
 }
 

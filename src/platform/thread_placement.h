@@ -2,9 +2,9 @@
 // blocks.
 #pragma once
 
-#include <array>
-#include <cstdint>
 #include <thread>
+
+#include "platform/processor_set.h"
 
 namespace platform {
 
@@ -28,8 +28,8 @@ class ThreadsApart {
 
  private:
   bool placed_ = false;
-  // The processors that the calling thread could use before, one bit each.
-  std::array<std::uint64_t, 16> callerProcessors_{};
+  // The processors that the calling thread could use before.
+  ProcessorSet callerProcessors_;
 };
 
 // The processors that the calling thread may use: the system's count where it does not say.
